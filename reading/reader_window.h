@@ -1,0 +1,37 @@
+// What the reading logic needs of the window, and what it keeps between events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "serial_settings.h"
+
+namespace reading {
+
+struct ReaderState {
+    std::int16_t portNumber = 0;  // the port being read, 0 while there is none
+};
+
+inline constexpr std::string_view kStatusOff = "COM VYPNUT";
+inline constexpr std::string_view kStatusOn = "COM ZAPNUT";
+inline constexpr std::string_view kStatusError = "COM CHYBA";
+
+class ReaderWindow {
+public:
+    virtual ~ReaderWindow() = default;
+    // The current texts of the six settings boxes, as UTF-8.
+    virtual SettingTexts settingTexts() const = 0;
+    virtual void showStatus(std::string_view status) = 0;
+    // The received text: the bytes as they arrived, with CR LF line breaks.
+    virtual void appendReceived(std::string_view bytes) = 0;
+    virtual void repaintReceived() = 0;
+    virtual void clearReceived() = 0;
+    virtual std::string_view receivedText() const = 0;
+    // Tells the user that DATA.TXT could not be written, and why, without waiting for them.
+    virtual void reportSaveFailure(std::string_view reason) = 0;
+    // Ends the program now, without the window-close steps.
+    virtual void endProgram() = 0;
+};
+
+}  // namespace reading

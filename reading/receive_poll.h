@@ -1,0 +1,12 @@
+#pragma once
+
+#include "reader_window.h"
+#include "serial_line.h"
+
+namespace reading {
+
+// Timer tick: while a port is in use, reads until nothing is waiting and appends what came,
+// CR as CR LF, LF dropped, every other byte as it is; repaints once when a CR came.
+void pollReceived(const ReaderState& state, SerialLine& line, ReaderWindow& window);
+
+}  // namespace reading

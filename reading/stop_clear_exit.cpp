@@ -1,0 +1,19 @@
+#include "stop_clear_exit.h"
+
+namespace reading {
+
+void stopReading(const ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    line.closeCom(state.portNumber);
+    window.showStatus(kStatusOff);
+}
+
+void clearText(ReaderWindow& window) { window.clearReceived(); }
+
+void exitProgram(const ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    line.closeCom(state.portNumber);
+    window.endProgram();
+}
+
+void windowClosing(const ReaderState& state, SerialLine& line) { line.closeCom(state.portNumber); }
+
+}  // namespace reading

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "reader_window.h"
+#include "serial_line.h"
+
+namespace reading {
+
+// Stop button: closes the port and shows "COM VYPNUT"; portNumber stays, so the poll keeps
+// asking the closed port, which has nothing.
+void stopReading(const ReaderState& state, SerialLine& line, ReaderWindow& window);
+
+// Clear button: empties the received text only.
+void clearText(ReaderWindow& window);
+
+// Exit button: closes the port and ends the program at once.
+void exitProgram(const ReaderState& state, SerialLine& line, ReaderWindow& window);
+
+// The window is closing (the user or the system, not the exit button): closes the port.
+void windowClosing(const ReaderState& state, SerialLine& line);
+
+}  // namespace reading

@@ -1,0 +1,53 @@
+#include "device.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace rs232 {
+
+namespace {
+
+constexpr unsigned kPtySlaveFirstMajor = 136;  // UNIX98 pseudo-terminal device sides
+constexpr unsigned kPtySlaveLastMajor = 143;
+
+bool heldByAnother(int fd) {
+    int exclusive = 0;
+    return ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
+}  // namespace
+
+std::string devicePath(std::int16_t port) {
+    const std::string variable = "RS232_COM" + std::to_string(port);
+    if (const char* mapped = std::getenv(variable.c_str()); mapped != nullptr && *mapped != '\0')
+        return mapped;
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+int openExclusive(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!isatty(fd) || heldByAnother(fd) || ioctl(fd, TIOCEXCL) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void closeExclusive(int fd) {
+    ioctl(fd, TIOCNXCL);
+    close(fd);
+}
+
+bool isPseudoTerminal(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const unsigned deviceMajor = major(st.st_rdev);
+    return deviceMajor >= kPtySlaveFirstMajor && deviceMajor <= kPtySlaveLastMajor;
+}
+
+}  // namespace rs232

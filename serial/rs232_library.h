@@ -1,0 +1,43 @@
+// The serial library librs232.so, loaded by name at the first call of one of its routines.
+#pragma once
+
+#include <string>
+
+#include "reading/serial_line.h"
+
+namespace serial {
+
+class Rs232Library final : public reading::SerialLine {
+public:
+    // `fileName` without a slash is looked up on the loader's ordinary search path
+    // (LD_LIBRARY_PATH, then the program's RUNPATH, then the system's folders).
+    explicit Rs232Library(std::string fileName = "librs232.so");
+    ~Rs232Library() override;
+    Rs232Library(const Rs232Library&) = delete;
+    Rs232Library& operator=(const Rs232Library&) = delete;
+
+    // Without the library, or when it lacks one of the three routines: 0, -1 and nothing, as
+    // for a port that won't open.
+    std::int16_t openCom(std::int16_t port, std::int32_t baud, std::int16_t parity,
+                         std::int16_t dataBits, std::int16_t stopBits, std::int16_t timeoutMs,
+                         std::int16_t bufferSize) override;
+    std::int16_t readByte(std::int16_t port) override;
+    void closeCom(std::int16_t port) override;
+
+private:
+    using OpenCom = std::int16_t (*)(std::int16_t, std::int32_t, std::int16_t, std::int16_t,
+                                     std::int16_t, std::int16_t, std::int16_t);
+    using ReadByte = std::int16_t (*)(std::int16_t);
+    using CloseCom = void (*)(std::int16_t);
+
+    void loadOnce();
+
+    std::string fileName_;
+    bool loadTried_ = false;
+    void* handle_ = nullptr;
+    OpenCom openCom_ = nullptr;
+    ReadByte readByte_ = nullptr;
+    CloseCom closeCom_ = nullptr;
+};
+
+}  // namespace serial

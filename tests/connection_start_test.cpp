@@ -1,0 +1,132 @@
+#include "reading/connection_start.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+
+namespace {
+
+using fakes::OpenCall;
+
+struct ConnectionStart : testing::Test {
+    fakes::RecordingLine line;
+    fakes::RecordingWindow window;
+    reading::ReaderState state;
+
+    void start() { reading::startConnection(state, line, window); }
+};
+
+TEST_F(ConnectionStart, DefaultTextsOpenPortOneAt1200Baud) {
+    start();
+    ASSERT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(line.opens[0], (OpenCall{1, 1200, 0, 8, 0, 100, 1}));
+    EXPECT_EQ(window.status, "COM ZAPNUT");
+    EXPECT_EQ(state.portNumber, 1);
+}
+
+TEST_F(ConnectionStart, ListEntriesGiveTheirLeadingNumbers) {
+    window.texts = {"4 COM4", "115200", "3 mark", "5 bits", "1 stop1.5", "10000 buf"};
+    start();
+    ASSERT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(line.opens[0], (OpenCall{4, 115200, 3, 5, 1, 100, 10000}));
+}
+
+struct PortCase {
+    const char* name;
+    friend void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
+    const char* text;
+    std::int16_t port;  // 0: no open is tried
+};
+
+class PortMask : public ConnectionStart, public testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortMask, PortIsTheNumberAndSeven) {
+    window.texts[0] = GetParam().text;
+    start();
+    if (GetParam().port == 0) {
+        EXPECT_TRUE(line.opens.empty());
+        EXPECT_EQ(window.status, "COM CHYBA");
+    } else {
+        ASSERT_EQ(line.opens.size(), 1u);
+        EXPECT_EQ(line.opens[0].port, GetParam().port);
+        EXPECT_EQ(window.status, "COM ZAPNUT");
+    }
+    EXPECT_EQ(state.portNumber, GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PortMask,
+    testing::Values(PortCase{"nine_is_one", "9", 1}, PortCase{"minus_one_is_seven", "-1", 7},
+                    PortCase{"eight_is_none", "8", 0}, PortCase{"zero_is_none", "0 COM0", 0},
+                    PortCase{"word_is_none", "COM1", 0}, PortCase{"seven", "7", 7},
+                    PortCase{"largest_32_bit", "2147483647", 7},
+                    PortCase{"smallest_32_bit", "-2147483648", 0}),
+    [](const testing::TestParamInfo<PortCase>& info) { return info.param.name; });
+
+TEST_F(ConnectionStart, AnyNonZeroResultIsSuccess) {
+    for (std::int16_t result : {1, -1, 2, -32768, 32767}) {
+        line.openResult = result;
+        state.portNumber = 0;
+        start();
+        EXPECT_EQ(window.status, "COM ZAPNUT") << result;
+        EXPECT_EQ(state.portNumber, 1) << result;
+    }
+}
+
+TEST_F(ConnectionStart, FailedOpenShowsErrorAndResetsPort) {
+    state.portNumber = 3;
+    line.openResult = 0;
+    start();
+    EXPECT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(window.status, "COM CHYBA");
+    EXPECT_EQ(state.portNumber, 0);
+}
+
+TEST_F(ConnectionStart, SecondStartOpensAgainWithoutClosing) {
+    start();
+    window.texts[0] = "2 COM2";
+    start();
+    EXPECT_EQ(line.opens.size(), 2u);
+    EXPECT_TRUE(line.closes.empty());
+    EXPECT_EQ(state.portNumber, 2);
+}
+
+struct WidthCase {
+    const char* name;
+    friend void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
+    std::size_t box;
+    const char* text;
+};
+
+class TooWide : public ConnectionStart, public testing::WithParamInterface<WidthCase> {};
+
+// A number that does not fit its width is never passed on wrapped: the start fails instead.
+TEST_P(TooWide, FailsWithoutCallingOpen) {
+    state.portNumber = 1;
+    window.texts[GetParam().box] = GetParam().text;
+    start();
+    EXPECT_TRUE(line.opens.empty());
+    EXPECT_EQ(window.status, "COM CHYBA");
+    EXPECT_EQ(state.portNumber, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TooWide,
+    testing::Values(WidthCase{"port_beyond_32_bit", 0, "2147483648"},
+                    WidthCase{"port_infinite", 0, "1e400"},
+                    WidthCase{"baud_beyond_32_bit", 1, "2147483648"},
+                    WidthCase{"baud_below_32_bit", 1, "-2147483649"},
+                    WidthCase{"parity_beyond_16_bit", 2, "32768"},
+                    WidthCase{"data_bits_below_16_bit", 3, "-32769"},
+                    WidthCase{"stop_bits_exponent", 4, "1e5"},
+                    WidthCase{"buffer_infinite", 5, "-1D400"}),
+    [](const testing::TestParamInfo<WidthCase>& info) { return info.param.name; });
+
+TEST_F(ConnectionStart, WidestFittingValuesArePassedAsTheyAre) {
+    window.texts = {"1", "2147483647", "32767", "-32768", "32767", "-32768"};
+    start();
+    ASSERT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(line.opens[0], (OpenCall{1, 2147483647, 32767, -32768, 32767, 100, -32768}));
+}
+
+}  // namespace

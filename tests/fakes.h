@@ -1,0 +1,66 @@
+// Stand-ins for the serial library and the window, recording what the reading logic does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "reading/reader_window.h"
+#include "reading/serial_line.h"
+
+namespace fakes {
+
+struct OpenCall {
+    std::int16_t port;
+    std::int32_t baud;
+    std::int16_t parity, dataBits, stopBits, timeoutMs, bufferSize;
+    bool operator==(const OpenCall&) const = default;
+};
+
+class RecordingLine final : public reading::SerialLine {
+public:
+    std::int16_t openResult = 1;
+    std::deque<std::int16_t> codes;  // what readByte hands out; -1 once they are used up
+    std::vector<OpenCall> opens;
+    std::vector<std::int16_t> reads;
+    std::vector<std::int16_t> closes;
+
+    std::int16_t openCom(std::int16_t port, std::int32_t baud, std::int16_t parity,
+                         std::int16_t dataBits, std::int16_t stopBits, std::int16_t timeoutMs,
+                         std::int16_t bufferSize) override {
+        opens.push_back({port, baud, parity, dataBits, stopBits, timeoutMs, bufferSize});
+        return openResult;
+    }
+    std::int16_t readByte(std::int16_t port) override {
+        reads.push_back(port);
+        if (codes.empty()) return -1;
+        const std::int16_t code = codes.front();
+        codes.pop_front();
+        return code;
+    }
+    void closeCom(std::int16_t port) override { closes.push_back(port); }
+};
+
+class RecordingWindow final : public reading::ReaderWindow {
+public:
+    reading::SettingTexts texts = {"1 COM1", "1200", "0 no parity", "8 bits ", "0 stop1",
+                                   "1 buffer"};
+    std::string status = "COM VYPNUT";
+    std::string received;
+    int repaints = 0;
+    int ends = 0;
+    std::vector<std::string> saveFailures;
+
+    reading::SettingTexts settingTexts() const override { return texts; }
+    void showStatus(std::string_view s) override { status = s; }
+    void appendReceived(std::string_view bytes) override { received += bytes; }
+    void repaintReceived() override { ++repaints; }
+    void clearReceived() override { received.clear(); }
+    std::string_view receivedText() const override { return received; }
+    void reportSaveFailure(std::string_view reason) override { saveFailures.emplace_back(reason); }
+    void endProgram() override { ++ends; }
+};
+
+}  // namespace fakes

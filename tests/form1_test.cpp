@@ -1,0 +1,231 @@
+// The real window, driven by clicks and timer ticks, over a recording serial library.
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Form1Test : testing::Test {
+    fakes::RecordingLine line;
+    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    template <typename Control>
+    Control* control(const char* name) {
+        auto* found = form.findChild<Control*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    QString status() { return control<QLabel>("Label1")->text(); }
+    QString shown() { return control<QPlainTextEdit>("Text4")->toPlainText(); }
+    // One tick of Timer1, as its timeout delivers it.
+    void tick() {
+        QTimer* timer1 = form.findChild<QTimer*>("Timer1");
+        QTimerEvent event(timer1->timerId());
+        QCoreApplication::sendEvent(timer1, &event);
+    }
+};
+
+TEST_F(Form1Test, OpensWithItsDefaults) {
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("NAČÍTÁNÍ CD4021 PICAXEM"));
+    EXPECT_EQ(form.geometry(), QRect(209, 150, 407, 294));
+    EXPECT_EQ(status(), "COM VYPNUT");
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(form.state().portNumber, 0);
+    const char* texts[] = {"1 COM1", "1200", "0 no parity", "8 bits ", "0 stop1", "1 buffer"};
+    for (int i = 0; i < 6; ++i) {
+        auto* combo = control<QComboBox>(("Combo" + std::to_string(i + 1)).c_str());
+        EXPECT_EQ(combo->currentText(), texts[i]);
+        EXPECT_TRUE(combo->isEditable());
+    }
+    EXPECT_EQ(control<QComboBox>("Combo3")->findText("0 no parity"), -1);
+    EXPECT_EQ(control<QComboBox>("Combo2")->count(), 9);
+    EXPECT_EQ(QApplication::focusWidget(), control<QPlainTextEdit>("Text4"));
+    auto* timer = form.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+}
+
+TEST_F(Form1Test, ControlsSitWhereTheTablePutsThem) {
+    EXPECT_EQ(control<QGroupBox>("Frame1")->geometry(), QRect(8, 0, 393, 289));
+    EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "");
+    EXPECT_EQ(control<QPlainTextEdit>("Text4")->geometry(), QRect(200, 24, 177, 252));
+    EXPECT_EQ(control<QPushButton>("Command3")->geometry(), QRect(104, 232, 81, 41));
+    EXPECT_EQ(control<QPushButton>("Command5")->text(), QString::fromUtf8("Uložit hodnotu"));
+    EXPECT_DOUBLE_EQ(control<QPlainTextEdit>("Text4")->font().pointSizeF(), 24);
+    EXPECT_DOUBLE_EQ(control<QLabel>("Label5")->font().pointSizeF(), 9.75);
+    form.resize(800, 600);
+    EXPECT_EQ(control<QPlainTextEdit>("Text4")->geometry(), QRect(200, 24, 177, 252));
+}
+
+TEST_F(Form1Test, TabOrderFollowsTheTabIndex) {
+    QStringList order;
+    QWidget* w = control<QPlainTextEdit>("Text4");
+    do {
+        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty()) order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != control<QPlainTextEdit>("Text4") && order.size() < 20);
+    EXPECT_EQ(order.join(' ').toStdString(),
+              "Text4 Command2 Command1 Combo6 Combo5 Combo4 Combo3 Combo2 Combo1 Command3 "
+              "Command4 Command5");
+}
+
+TEST_F(Form1Test, StartWithDefaultsOpensPortOne) {
+    click("Command1");
+    ASSERT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(line.opens[0], (fakes::OpenCall{1, 1200, 0, 8, 0, 100, 1}));
+    EXPECT_EQ(status(), "COM ZAPNUT");
+}
+
+TEST_F(Form1Test, TypedSettingsAreReadAtTheStart) {
+    control<QComboBox>("Combo1")->setEditText("9");
+    control<QComboBox>("Combo5")->setCurrentIndex(1);
+    click("Command1");
+    ASSERT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(line.opens[0].port, 1);
+    EXPECT_EQ(line.opens[0].stopBits, 1);
+    EXPECT_EQ(control<QComboBox>("Combo1")->count(), 4);  // typed text never joins the list
+}
+
+TEST_F(Form1Test, FailedStartShowsError) {
+    line.openResult = 0;
+    click("Command1");
+    EXPECT_EQ(status(), "COM CHYBA");
+    control<QComboBox>("Combo1")->setEditText("8");
+    click("Command1");
+    EXPECT_EQ(line.opens.size(), 1u);
+    EXPECT_EQ(status(), "COM CHYBA");
+}
+
+TEST_F(Form1Test, TickShowsReceivedTextWithLineBreaks) {
+    click("Command1");
+    line.codes = {'1', '3', '7', 13, 10, '2'};
+    tick();
+    EXPECT_EQ(shown(), "137\n2");
+    EXPECT_EQ(form.receivedText(), "137\r\n2");
+}
+
+TEST_F(Form1Test, CzechBytesShowDecodedAndStayBytes) {
+    click("Command1");
+    line.codes = {0x8A, 0xE8, 0x81, 0x98, 0, 'x', 0x80, 0xFF};
+    tick();
+    EXPECT_EQ(shown(), QString::fromUtf8("Šč\uFFFD\uFFFD\u2400x€˙"));
+    EXPECT_EQ(form.receivedText(), std::string("\x8A\xE8\x81\x98\0x\x80\xFF", 8));
+}
+
+TEST_F(Form1Test, ReceivedMarkupIsShownAsPlainText) {
+    click("Command1");
+    for (char c : std::string("<b>1</b>")) line.codes.push_back(c);
+    tick();
+    EXPECT_EQ(shown(), "<b>1</b>");
+}
+
+TEST_F(Form1Test, ClearEmptiesTheTextOnly) {
+    click("Command1");
+    line.codes = {'5', 13};
+    tick();
+    click("Command2");
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(form.receivedText(), "");
+    EXPECT_EQ(status(), "COM ZAPNUT");
+    EXPECT_TRUE(line.closes.empty());
+    line.codes = {'6'};
+    tick();
+    EXPECT_EQ(shown(), "6");
+}
+
+TEST_F(Form1Test, StopClosesKeepsTextAndLaterTicksAddNothing) {
+    click("Command1");
+    line.codes = {'4', 13};
+    tick();
+    click("Command4");
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{1});
+    EXPECT_EQ(status(), "COM VYPNUT");
+    tick();
+    EXPECT_EQ(shown(), "4\n");
+    click("Command4");
+    EXPECT_EQ(line.closes, (std::vector<std::int16_t>{1, 1}));
+}
+
+TEST_F(Form1Test, StopBeforeAnyStartClosesPortZero) {
+    click("Command4");
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{0});
+    EXPECT_EQ(status(), "COM VYPNUT");
+}
+
+TEST_F(Form1Test, ClosingTheWindowClosesThePortOnce) {
+    click("Command1");
+    click("Command4");
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(line.closes, (std::vector<std::int16_t>{1, 1}));
+}
+
+TEST_F(Form1Test, ExitClosesThePortAndEndsTheEventLoopWithoutClosingTheWindow) {
+    click("Command1");
+    QTimer::singleShot(0, [this] { click("Command3"); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // only if exit failed
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{1});
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(Form1Test, SaveWritesTheRecordToDataTxt) {
+    TempDir dir;
+    click("Command1");
+    line.codes = {'1', '3', '7', 13, 10};
+    tick();
+    click("Command5");
+    std::ifstream in(dir.path() / "DATA.TXT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "CAS ZAPISU : 08:30:00\r\nZAPIS HODNOT : \r\n137\r\n\r\n");
+}
+
+TEST_F(Form1Test, FailedSaveTellsTheUserWithoutBlockingAndKeepsTheText) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "DATA.TXT");
+    click("Command1");
+    line.codes = {'9'};
+    tick();
+    click("Command5");
+    auto* box = form.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("nepodařilo uložit do souboru DATA.TXT")));
+    EXPECT_TRUE(box->text().contains("Is a directory"));
+    EXPECT_EQ(box->buttons().size(), 1);
+    line.codes = {'8'};
+    tick();  // the timer's handler still runs while the message is up
+    EXPECT_EQ(shown(), "98");
+    box->close();
+}
+
+TEST_F(Form1Test, ContextMenuIsCzech) {
+    // Qt's own texts come from its Czech translation.
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"),
+              QString::fromUtf8("Vybrat vše"));
+}
+
+}  // namespace

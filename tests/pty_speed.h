@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace testpty {
+
+// The output speed of the terminal `fd` in bits per second, standard or not.
+std::int32_t speedOf(int fd);
+
+}  // namespace testpty

@@ -1,0 +1,15 @@
+// GoogleTest's main with a QApplication on the offscreen platform.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "window/czech_translations.h"
+
+int main(int argc, char* argv[]) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    window::installCzechTranslations(app);
+    return RUN_ALL_TESTS();
+}

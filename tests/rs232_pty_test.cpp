@@ -1,0 +1,203 @@
+// The serial library against a pseudo-terminal as the device.
+#include "rs232.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Collects what READBYTE hands out until `count` bytes came or a generous wait ran out.
+std::string receive(std::int16_t port, std::size_t count) {
+    std::string got;
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
+        const std::int16_t code = READBYTE(port);
+        if (code == -1) std::this_thread::sleep_for(1ms);
+        else got.push_back(static_cast<char>(code));
+    }
+    return got;
+}
+
+struct Rs232 : testing::Test {
+    testpty::Pty device;
+    void SetUp() override { testpty::mapPort(1, device.devicePath()); }
+    void TearDown() override { CLOSECOM(1); }
+    std::int16_t open8N1(std::int32_t baud = 1200) { return OPENCOM(1, baud, 0, 8, 0, 100, 1); }
+};
+
+TEST_F(Rs232, AllByteValuesArriveInOrderUntranslated) {
+    ASSERT_EQ(open8N1(), 1);
+    std::string sent;
+    for (int b = 0; b < 256; ++b) sent.push_back(static_cast<char>(b));
+    sent += sent;
+    device.send(sent);
+    EXPECT_EQ(receive(1, sent.size()), sent);
+    EXPECT_EQ(READBYTE(1), -1);
+    EXPECT_FALSE(device.anythingSentBack());
+}
+
+TEST_F(Rs232, LargeStreamReadWhileWritten) {
+    ASSERT_EQ(open8N1(115200), 1);
+    std::string sent;
+    for (int i = 0; i < 20000; ++i) sent += std::to_string(i % 256) + "\r\n";
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < sent.size(); at += 1000)
+            device.send(std::string_view(sent).substr(at, 1000));
+    });
+    const std::string got = receive(1, sent.size());
+    writer.join();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+}
+
+TEST_F(Rs232, NothingWaitingClosedOrNeverOpenedGivesMinusOne) {
+    EXPECT_EQ(READBYTE(1), -1);  // never opened
+    ASSERT_EQ(open8N1(), 1);
+    EXPECT_EQ(READBYTE(1), -1);  // idle
+    device.send("12");
+    EXPECT_EQ(receive(1, 1), "1");
+    CLOSECOM(1);
+    EXPECT_EQ(READBYTE(1), -1);  // closed, and what was left is dropped
+    for (std::int16_t other : {0, 2, 8, -1, 32767}) EXPECT_EQ(READBYTE(other), -1) << other;
+}
+
+TEST_F(Rs232, CloseOfZeroUnknownOrClosedPortsDoesNothing) {
+    for (std::int16_t port : {0, 1, 7, 8, -5}) CLOSECOM(port);
+    ASSERT_EQ(open8N1(), 1);
+    CLOSECOM(1);
+    CLOSECOM(1);
+    EXPECT_EQ(open8N1(), 1);
+}
+
+struct LineCase {
+    const char* name;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+    std::int32_t baud;
+    std::int16_t parity, stopBits;
+    unsigned flags;  // CSTOPB and CMSPAR as the device side reports them
+};
+
+class LineSettings : public Rs232, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineSettings, ReachTheLine) {
+    const LineCase& c = GetParam();
+    ASSERT_EQ(OPENCOM(1, c.baud, c.parity, 8, c.stopBits, 100, 100), 1);
+    EXPECT_EQ(device.speed(), c.baud);
+    EXPECT_EQ(device.controlFlags() & (CSTOPB | CMSPAR), c.flags);
+    EXPECT_EQ(device.controlFlags() & (CLOCAL | CREAD), unsigned{CLOCAL | CREAD});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineSettings,
+    testing::Values(LineCase{"baud_300", 300, 0, 0, 0}, LineCase{"baud_9600", 9600, 0, 0, 0},
+                    LineCase{"baud_115200", 115200, 0, 0, 0},
+                    LineCase{"non_standard_250000", 250000, 0, 0, 0},
+                    LineCase{"non_standard_31250", 31250, 0, 0, 0},
+                    LineCase{"one_and_half_stop", 1200, 0, 1, CSTOPB},
+                    LineCase{"two_stop", 1200, 2, 2, CSTOPB},
+                    LineCase{"mark", 1200, 3, 0, CMSPAR},
+                    LineCase{"space_two_stop", 4800, 4, 2, CMSPAR | CSTOPB}),
+    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST_F(Rs232, TerminalIsRawWithoutEcho) {
+    ASSERT_EQ(open8N1(), 1);
+    termios t{};
+    ASSERT_EQ(tcgetattr(device.controller(), &t), 0);
+    EXPECT_EQ(t.c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXON), 0u);
+    device.send("a\rb\n");
+    EXPECT_EQ(receive(1, 4), "a\rb\n");
+    EXPECT_FALSE(device.anythingSentBack());
+}
+
+struct BadCase {
+    const char* name;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+    std::int16_t port;
+    std::int32_t baud;
+    std::int16_t parity, dataBits, stopBits;
+};
+
+class BadCodes : public Rs232, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadCodes, AreRefusedAndLeaveNothingOpen) {
+    const BadCase& c = GetParam();
+    testpty::mapPort(c.port > 0 && c.port < 8 ? c.port : 1, device.devicePath());
+    ASSERT_EQ(open8N1(), 1);  // an open port is closed by a refused reopen
+    device.send("x");
+    EXPECT_EQ(OPENCOM(c.port, c.baud, c.parity, c.dataBits, c.stopBits, 100, 1), 0);
+    EXPECT_EQ(READBYTE(c.port), -1);
+    if (c.port == 1) {
+        EXPECT_EQ(READBYTE(1), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCodes,
+    testing::Values(BadCase{"parity_7", 1, 1200, 7, 8, 0}, BadCase{"parity_minus", 1, 1200, -1, 8, 0},
+                    BadCase{"data_bits_9", 1, 1200, 0, 9, 0}, BadCase{"data_bits_4", 1, 1200, 0, 4, 0},
+                    BadCase{"stop_code_3", 1, 1200, 0, 8, 3}, BadCase{"baud_0", 1, 0, 0, 8, 0},
+                    BadCase{"baud_negative", 1, -9600, 0, 8, 0},
+                    BadCase{"port_0", 0, 1200, 0, 8, 0}, BadCase{"port_8", 8, 1200, 0, 8, 0}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST_F(Rs232, MissingDeviceOrNoTerminalFails) {
+    testpty::mapPort(1, "/nonexistent/tty");
+    EXPECT_EQ(open8N1(), 0);
+    testpty::mapPort(1, "/dev/null");
+    EXPECT_EQ(open8N1(), 0);
+    EXPECT_EQ(READBYTE(1), -1);
+}
+
+TEST_F(Rs232, HeldExclusivelyWhileOpen) {
+    ASSERT_EQ(open8N1(), 1);
+    const int other = open(device.devicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);  // root passes TIOCEXCL, so ask the flag itself
+    int exclusive = 0;
+    ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0);
+    close(other);
+
+    testpty::mapPort(2, device.devicePath());
+    EXPECT_EQ(OPENCOM(2, 1200, 0, 8, 0, 100, 1), 0);  // a second holder is refused
+    CLOSECOM(1);
+    EXPECT_EQ(OPENCOM(2, 1200, 0, 8, 0, 100, 1), 2);  // released on close
+    CLOSECOM(2);
+}
+
+TEST_F(Rs232, ReopenAppliesNewSettings) {
+    ASSERT_EQ(open8N1(1200), 1);
+    ASSERT_EQ(open8N1(9600), 1);
+    EXPECT_EQ(device.speed(), 9600);
+}
+
+TEST_F(Rs232, DeviceGoneGivesMinusOneAndALaterOpenWorks) {
+    ASSERT_EQ(open8N1(), 1);
+    device.send("abc");
+    EXPECT_EQ(receive(1, 1), "a");
+    device.hangUp();
+    std::string rest;
+    for (int i = 0; i < 10; ++i)
+        if (const std::int16_t code = READBYTE(1); code != -1) rest.push_back(static_cast<char>(code));
+    EXPECT_LE(rest.size(), 2u);
+    EXPECT_EQ(READBYTE(1), -1);
+    CLOSECOM(1);
+
+    testpty::Pty replacement;
+    testpty::mapPort(1, replacement.devicePath());
+    ASSERT_EQ(open8N1(), 1);
+    replacement.send("ok");
+    EXPECT_EQ(receive(1, 2), "ok");
+}
+
+}  // namespace

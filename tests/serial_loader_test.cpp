@@ -1,0 +1,41 @@
+// The program's side of the serial library: finding it and calling through it.
+#include "serial/rs232_library.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "pty.h"
+
+namespace {
+
+TEST(Rs232Library, FindsTheBuiltLibraryAndReadsThroughIt) {
+    testpty::Pty device;
+    testpty::mapPort(3, device.devicePath());
+    serial::Rs232Library line;
+    ASSERT_EQ(line.openCom(3, 1200, 0, 8, 0, 100, 1), 3);
+    device.send("7");
+    std::int16_t code = -1;
+    for (int i = 0; i < 2000 && code == -1; ++i) {
+        code = line.readByte(3);
+        if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(code, '7');
+    line.closeCom(3);
+    EXPECT_EQ(line.readByte(3), -1);
+}
+
+class Unusable : public testing::TestWithParam<const char*> {};
+
+TEST_P(Unusable, LibraryActsAsIfNoPortOpens) {
+    serial::Rs232Library line(GetParam());
+    EXPECT_EQ(line.openCom(1, 1200, 0, 8, 0, 100, 1), 0);
+    EXPECT_EQ(line.readByte(1), -1);
+    line.closeCom(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, Unusable,
+                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"));
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Form1's controls as data: one row per control, from which the window builds itself.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace window {
+
+enum class ControlKind { ComboBox, Label, PushButton, TextBox };
+
+struct ControlRow {
+    std::string_view name;
+    ControlKind kind;
+    std::string_view text;  // initial text or caption, UTF-8
+    std::vector<std::string_view> items;
+    int left, top, width, height;  // twips within Frame1
+    double fontPointSize;
+    int tabIndex;
+};
+
+inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch; Qt scales logical pixels
+
+inline constexpr std::string_view kTitle = "NAČÍTÁNÍ CD4021 PICAXEM";
+inline constexpr int kClientLeft = 3135, kClientTop = 2250, kClientWidth = 6105,
+                     kClientHeight = 4410;
+inline constexpr int kFrameLeft = 120, kFrameTop = 0, kFrameWidth = 5895, kFrameHeight = 4335;
+
+std::span<const ControlRow> controlTable();
+
+}  // namespace window

@@ -1,0 +1,181 @@
+#include "form1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "control_table.h"
+#include "reading/connection_start.h"
+#include "reading/receive_poll.h"
+#include "reading/stop_clear_exit.h"
+#include "shown_text.h"
+
+namespace window {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont arial(double pointSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(pointSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QRect twipsToPixels(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+QComboBox* makeComboBox(const ControlRow& row, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // what the user types stays exactly as typed
+    for (std::string_view item : row.items) combo->addItem(fromUtf8(item));
+    const QString initial = fromUtf8(row.text);
+    combo->setCurrentIndex(combo->findText(initial));
+    combo->setEditText(initial);  // also when the list lacks it ("0 no parity")
+    return combo;
+}
+
+QPlainTextEdit* makeTextBox(QWidget* parent) {
+    auto* text = new QPlainTextEdit(parent);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setUndoRedoEnabled(false);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setFocusPolicy(Qt::StrongFocus);
+    return text;
+}
+
+QWidget* makeControl(const ControlRow& row, QWidget* parent) {
+    switch (row.kind) {
+        case ControlKind::ComboBox: return makeComboBox(row, parent);
+        case ControlKind::Label: return new QLabel(fromUtf8(row.text), parent);
+        case ControlKind::PushButton: return new QPushButton(fromUtf8(row.text), parent);
+        case ControlKind::TextBox: return makeTextBox(parent);
+    }
+    return nullptr;
+}
+
+// Chains the focusable controls by their tab index.
+void chainTabOrder(const std::vector<std::pair<int, QWidget*>>& byTabIndex) {
+    QWidget* previous = nullptr;
+    for (const auto& [index, widget] : byTabIndex) {
+        if (widget->focusPolicy() == Qt::NoFocus) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+}  // namespace
+
+Form1::Form1(reading::SerialLine& line, reading::Clock clock)
+    : line_(line), clock_(std::move(clock)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(fromUtf8(kTitle));
+    setGeometry(twipsToPixels(kClientLeft, kClientTop, kClientWidth, kClientHeight));
+    buildControls();
+    wireEvents();
+    text4_->setFocus();
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.start(100);
+}
+
+void Form1::buildControls() {
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(twipsToPixels(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight));
+
+    std::vector<std::pair<int, QWidget*>> byTabIndex;
+    for (const ControlRow& row : controlTable()) {
+        QWidget* control = makeControl(row, frame1);
+        control->setObjectName(fromUtf8(row.name));
+        control->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
+        control->setFont(arial(row.fontPointSize));
+        byTabIndex.emplace_back(row.tabIndex, control);
+    }
+    std::sort(byTabIndex.begin(), byTabIndex.end());
+    chainTabOrder(byTabIndex);
+
+    const auto named = [frame1]<typename Control>(Control*& into, const char* name) {
+        into = frame1->findChild<Control*>(QLatin1String(name));
+    };
+    for (std::size_t i = 0; i < settings_.size(); ++i)
+        named(settings_[i], ("Combo" + std::to_string(i + 1)).c_str());
+    named(label1_, "Label1");
+    named(command1_, "Command1");
+    named(command2_, "Command2");
+    named(command3_, "Command3");
+    named(command4_, "Command4");
+    named(command5_, "Command5");
+    named(text4_, "Text4");
+}
+
+void Form1::wireEvents() {
+    using namespace reading;
+    connect(command1_, &QPushButton::clicked, this, [this] { startConnection(state_, line_, *this); });
+    connect(&timer1_, &QTimer::timeout, this, [this] { pollReceived(state_, line_, *this); });
+    connect(command4_, &QPushButton::clicked, this, [this] { stopReading(state_, line_, *this); });
+    connect(command2_, &QPushButton::clicked, this, [this] { clearText(*this); });
+    connect(command3_, &QPushButton::clicked, this, [this] { exitProgram(state_, line_, *this); });
+    connect(command5_, &QPushButton::clicked, this, [this] { saveValue(*this, clock_); });
+    // The window closing runs windowClosing(), in closeEvent().
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    reading::windowClosing(state_, line_);
+    event->accept();
+}
+
+reading::SettingTexts Form1::settingTexts() const {
+    reading::SettingTexts texts;
+    for (std::size_t i = 0; i < settings_.size(); ++i)
+        texts[i] = settings_[i]->currentText().toStdString();
+    return texts;
+}
+
+void Form1::showStatus(std::string_view status) { label1_->setText(fromUtf8(status)); }
+
+void Form1::appendReceived(std::string_view bytes) {
+    received_.append(bytes);
+    QScrollBar* scroll = text4_->verticalScrollBar();
+    const bool followingEnd = scroll->value() == scroll->maximum();
+    QTextCursor end(text4_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shownText(bytes));
+    if (followingEnd) scroll->setValue(scroll->maximum());
+}
+
+void Form1::repaintReceived() { text4_->viewport()->repaint(); }
+
+void Form1::clearReceived() {
+    received_.clear();
+    text4_->clear();
+}
+
+void Form1::reportSaveFailure(std::string_view reason) {
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, windowTitle(),
+        QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
+            .arg(QLatin1String(reading::kValueLogFile), fromUtf8(reason)),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void Form1::endProgram() { QCoreApplication::exit(0); }
+
+}  // namespace window

@@ -1,0 +1,58 @@
+// The program's one window: the controls, the timer, and which handler each event runs.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "reading/reader_window.h"
+#include "reading/serial_line.h"
+#include "reading/value_log.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace window {
+
+class Form1 final : public QWidget, public reading::ReaderWindow {
+public:
+    explicit Form1(reading::SerialLine& line, reading::Clock clock = reading::localTimeOfDay);
+
+    const reading::ReaderState& state() const { return state_; }
+
+    reading::SettingTexts settingTexts() const override;
+    void showStatus(std::string_view status) override;
+    void appendReceived(std::string_view bytes) override;
+    void repaintReceived() override;
+    void clearReceived() override;
+    std::string_view receivedText() const override { return received_; }
+    void reportSaveFailure(std::string_view reason) override;
+    void endProgram() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void wireEvents();
+
+    reading::SerialLine& line_;
+    reading::Clock clock_;
+    reading::ReaderState state_;
+    std::string received_;  // the bytes behind Text4, as they arrived
+
+    std::array<QComboBox*, 6> settings_{};  // Combo1 to Combo6
+    QLabel* label1_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* command5_ = nullptr;
+    QPlainTextEdit* text4_ = nullptr;
+    QTimer timer1_{this};
+};
+
+}  // namespace window
