@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -18,6 +17,7 @@
 
 #include "fakes.h"
 #include "temp_dir.h"
+#include "window/received_text_view.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Form1Test : testing::Test {
     }
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QString status() { return control<QLabel>("Label1")->text(); }
-    QString shown() { return control<QPlainTextEdit>("Text4")->toPlainText(); }
+    QString shown() { return control<window::ReceivedTextView>("Text4")->text(); }
     // One tick of Timer1, as its timeout delivers it.
     void tick() {
         QTimer* timer1 = form.findChild<QTimer*>("Timer1");
@@ -61,7 +61,7 @@ TEST_F(Form1Test, OpensWithItsDefaults) {
     }
     EXPECT_EQ(control<QComboBox>("Combo3")->findText("0 no parity"), -1);
     EXPECT_EQ(control<QComboBox>("Combo2")->count(), 9);
-    EXPECT_EQ(QApplication::focusWidget(), control<QPlainTextEdit>("Text4"));
+    EXPECT_EQ(QApplication::focusWidget(), control<window::ReceivedTextView>("Text4"));
     auto* timer = form.findChild<QTimer*>("Timer1");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
@@ -71,22 +71,22 @@ TEST_F(Form1Test, OpensWithItsDefaults) {
 TEST_F(Form1Test, ControlsSitWhereTheTablePutsThem) {
     EXPECT_EQ(control<QGroupBox>("Frame1")->geometry(), QRect(8, 0, 393, 289));
     EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "");
-    EXPECT_EQ(control<QPlainTextEdit>("Text4")->geometry(), QRect(200, 24, 177, 252));
+    EXPECT_EQ(control<window::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
     EXPECT_EQ(control<QPushButton>("Command3")->geometry(), QRect(104, 232, 81, 41));
     EXPECT_EQ(control<QPushButton>("Command5")->text(), QString::fromUtf8("Uložit hodnotu"));
-    EXPECT_DOUBLE_EQ(control<QPlainTextEdit>("Text4")->font().pointSizeF(), 24);
+    EXPECT_DOUBLE_EQ(control<window::ReceivedTextView>("Text4")->font().pointSizeF(), 24);
     EXPECT_DOUBLE_EQ(control<QLabel>("Label5")->font().pointSizeF(), 9.75);
     form.resize(800, 600);
-    EXPECT_EQ(control<QPlainTextEdit>("Text4")->geometry(), QRect(200, 24, 177, 252));
+    EXPECT_EQ(control<window::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
 }
 
 TEST_F(Form1Test, TabOrderFollowsTheTabIndex) {
     QStringList order;
-    QWidget* w = control<QPlainTextEdit>("Text4");
+    QWidget* w = control<window::ReceivedTextView>("Text4");
     do {
         if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty()) order << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != control<QPlainTextEdit>("Text4") && order.size() < 20);
+    } while (w != control<window::ReceivedTextView>("Text4") && order.size() < 20);
     EXPECT_EQ(order.join(' ').toStdString(),
               "Text4 Command2 Command1 Combo6 Combo5 Combo4 Combo3 Combo2 Combo1 Command3 "
               "Command4 Command5");

@@ -6,16 +6,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <algorithm>
 
 #include "control_table.h"
 #include "reading/connection_start.h"
 #include "reading/receive_poll.h"
 #include "reading/stop_clear_exit.h"
-#include "shown_text.h"
+#include "received_text_view.h"
 
 namespace window {
 
@@ -49,22 +47,12 @@ QComboBox* makeComboBox(const ControlRow& row, QWidget* parent) {
     return combo;
 }
 
-QPlainTextEdit* makeTextBox(QWidget* parent) {
-    auto* text = new QPlainTextEdit(parent);
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setUndoRedoEnabled(false);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setFocusPolicy(Qt::StrongFocus);
-    return text;
-}
-
 QWidget* makeControl(const ControlRow& row, QWidget* parent) {
     switch (row.kind) {
         case ControlKind::ComboBox: return makeComboBox(row, parent);
         case ControlKind::Label: return new QLabel(fromUtf8(row.text), parent);
         case ControlKind::PushButton: return new QPushButton(fromUtf8(row.text), parent);
-        case ControlKind::TextBox: return makeTextBox(parent);
+        case ControlKind::TextBox: return new ReceivedTextView(parent);
     }
     return nullptr;
 }
@@ -148,22 +136,13 @@ reading::SettingTexts Form1::settingTexts() const {
 
 void Form1::showStatus(std::string_view status) { label1_->setText(fromUtf8(status)); }
 
-void Form1::appendReceived(std::string_view bytes) {
-    received_.append(bytes);
-    QScrollBar* scroll = text4_->verticalScrollBar();
-    const bool followingEnd = scroll->value() == scroll->maximum();
-    QTextCursor end(text4_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(shownText(bytes));
-    if (followingEnd) scroll->setValue(scroll->maximum());
-}
+void Form1::appendReceived(std::string_view bytes) { text4_->append(bytes); }
 
-void Form1::repaintReceived() { text4_->viewport()->repaint(); }
+void Form1::repaintReceived() { text4_->repaintNow(); }
 
-void Form1::clearReceived() {
-    received_.clear();
-    text4_->clear();
-}
+void Form1::clearReceived() { text4_->clear(); }
+
+std::string_view Form1::receivedText() const { return text4_->bytes(); }
 
 void Form1::reportSaveFailure(std::string_view reason) {
     auto* box = new QMessageBox(

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <string>
 
 #include "reading/reader_window.h"
 #include "reading/serial_line.h"
@@ -12,10 +11,11 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace window {
+
+class ReceivedTextView;
 
 class Form1 final : public QWidget, public reading::ReaderWindow {
 public:
@@ -28,7 +28,7 @@ public:
     void appendReceived(std::string_view bytes) override;
     void repaintReceived() override;
     void clearReceived() override;
-    std::string_view receivedText() const override { return received_; }
+    std::string_view receivedText() const override;
     void reportSaveFailure(std::string_view reason) override;
     void endProgram() override;
 
@@ -42,7 +42,6 @@ private:
     reading::SerialLine& line_;
     reading::Clock clock_;
     reading::ReaderState state_;
-    std::string received_;  // the bytes behind Text4, as they arrived
 
     std::array<QComboBox*, 6> settings_{};  // Combo1 to Combo6
     QLabel* label1_ = nullptr;
@@ -51,7 +50,7 @@ private:
     QPushButton* command3_ = nullptr;
     QPushButton* command4_ = nullptr;
     QPushButton* command5_ = nullptr;
-    QPlainTextEdit* text4_ = nullptr;
+    ReceivedTextView* text4_ = nullptr;
     QTimer timer1_{this};
 };
 

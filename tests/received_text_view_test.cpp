@@ -1,0 +1,217 @@
+// Text4's own view: wrapping, scrolling, following the end, selection, copy, accessibility.
+#include "window/received_text_view.h"
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "window/received_lines.h"
+
+namespace {
+
+using window::ReceivedLines;
+using window::ReceivedTextView;
+
+TEST(ReceivedLines, IndexesLinesAtTheirLineBreaks) {
+    ReceivedLines lines;
+    EXPECT_EQ(lines.count(), 1u);
+    lines.append("137\r\n12");
+    lines.append("\r\n\r\n5");
+    ASSERT_EQ(lines.count(), 4u);
+    EXPECT_EQ(lines.text(0), "137");
+    EXPECT_EQ(lines.text(1), "12");
+    EXPECT_EQ(lines.text(2), "");
+    EXPECT_EQ(lines.text(3), "5");
+    EXPECT_EQ(lines.lineAt(0), 0u);
+    EXPECT_EQ(lines.lineAt(3), 0u);  // the CR belongs to the line it ends
+    EXPECT_EQ(lines.lineAt(5), 1u);
+    EXPECT_EQ(lines.lineAt(lines.bytes().size()), 3u);
+    lines.clear();
+    EXPECT_EQ(lines.count(), 1u);
+    EXPECT_EQ(lines.text(0), "");
+}
+
+TEST(ReceivedLines, LongLinesAreIndexedInPiecesThatKeepEveryByte) {
+    ReceivedLines lines;
+    const std::string stream(5 * ReceivedLines::kMaxPieceBytes + 7, 'x');
+    for (std::size_t at = 0; at < stream.size(); at += 1000) lines.append(stream.substr(at, 1000));
+    ASSERT_EQ(lines.count(), 6u);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        EXPECT_LE(lines.text(i).size(), ReceivedLines::kMaxPieceBytes);
+        joined += lines.text(i);
+    }
+    EXPECT_EQ(joined, stream);
+}
+
+TEST(ReceivedLines, APieceNeverEndsInsideALineBreak) {
+    ReceivedLines lines;
+    lines.append(std::string(ReceivedLines::kMaxPieceBytes - 1, 'y') + "\r");
+    lines.append("\nz");
+    ASSERT_EQ(lines.count(), 2u);
+    EXPECT_EQ(lines.text(0).size(), ReceivedLines::kMaxPieceBytes - 1);
+    EXPECT_EQ(lines.text(1), "z");
+}
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i) + "\r\n";
+    return text;
+}
+
+struct View : testing::Test {
+    ReceivedTextView view;
+    void SetUp() override {
+        view.setFont(QFont("Arial", 24));
+        view.resize(177, 252);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QScrollBar* bar() { return view.verticalScrollBar(); }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&view, static_cast<Qt::Key>(k), m);
+    }
+    QPoint inView(std::size_t offset) {
+        return view.viewport()->mapFromGlobal(view.characterRect(offset).center());
+    }
+};
+
+TEST_F(View, LongLinesWrapAtWordsWithinTheWidth) {
+    view.append("alfa beta gama delta");
+    const QRect alfa = view.characterRect(0);
+    const QRect delta = view.characterRect(15);
+    EXPECT_GT(delta.top(), alfa.top());
+    EXPECT_EQ(delta.left(), alfa.left());  // "delta" starts a row of its own
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(View, ScrollBarIsAlwaysShownAndCountsLines) {
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    view.append(numberedLines(100));
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 90);
+    view.verticalScrollBar()->setValue(10);
+    EXPECT_EQ(view.topLine(), 10u);
+}
+
+TEST_F(View, FollowsTheEndWhileThereAndStaysPutWhenScrolledUp) {
+    view.append(numberedLines(50));
+    EXPECT_TRUE(view.isFollowingEnd());
+    EXPECT_EQ(bar()->value(), bar()->maximum());
+    view.append(numberedLines(50));
+    EXPECT_EQ(bar()->value(), bar()->maximum());
+    const std::size_t endTop = view.topLine();
+
+    key(Qt::Key_PageUp);
+    EXPECT_FALSE(view.isFollowingEnd());
+    const std::size_t scrolledTop = view.topLine();
+    EXPECT_LT(scrolledTop, endTop);
+    view.append(numberedLines(20));
+    EXPECT_EQ(view.topLine(), scrolledTop);
+
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(view.isFollowingEnd());
+    view.append("x\r\n");
+    EXPECT_EQ(bar()->value(), bar()->maximum());
+}
+
+TEST_F(View, KeysAndWheelScroll) {
+    view.append(numberedLines(100));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view.topLine(), 0u);
+    EXPECT_EQ(bar()->value(), 0);
+    key(Qt::Key_PageDown);
+    const std::size_t page = view.topLine();
+    EXPECT_GT(page, 2u);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.topLine(), page + 1);
+    QWheelEvent wheel(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_EQ(view.topLine(), page + 1 + QApplication::wheelScrollLines());
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar()->value(), bar()->maximum());
+}
+
+TEST_F(View, KeyboardSelectsAndCopiesTheDecodedTextWithLineBreaks) {
+    view.append("137\r\n\x8A\xE8\r\n");
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.selectedText(), QString::fromUtf8("137\nŠč\n"));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("137\nŠč\n"));
+
+    view.select(0, 0);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedText(), "13");
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedText(), QString::fromUtf8("137\nŠč"));
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedText(), QString::fromUtf8("137\nŠ"));
+}
+
+TEST_F(View, MouseDragAndDoubleClickSelect) {
+    view.append("alfa beta\r\n");
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, inView(0) - QPoint(6, 0));
+    QTest::mouseMove(view.viewport(), inView(2) - QPoint(6, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, inView(2) - QPoint(6, 0));
+    EXPECT_EQ(view.selectedText(), "al");
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inView(6));
+    EXPECT_EQ(view.selectedText(), "beta");
+}
+
+TEST_F(View, ContextMenuOffersCopyAndSelectAllInCzech) {
+    view.append("42");
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) offered << action->text();
+            menu->actions().last()->trigger();
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(view.viewport(), &event);
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("&Kopírovat"), QString::fromUtf8("Vybrat vše")}));
+    EXPECT_EQ(view.selectedText(), "42");  // Select All was chosen
+}
+
+TEST_F(View, ClearEmptiesEverything) {
+    view.append(numberedLines(30));
+    view.selectAll();
+    view.clear();
+    EXPECT_EQ(view.text(), "");
+    EXPECT_FALSE(view.hasSelection());
+    EXPECT_EQ(bar()->maximum(), 0);
+}
+
+TEST_F(View, AccessibilityToolsSeeAReadOnlyText) {
+    view.append("12\r\n\x8A");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_TRUE(accessible->state().multiLine);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->text(0, 5), QString::fromUtf8("12\r\nŠ"));
+    text->setSelection(0, 0, 2);
+    EXPECT_EQ(view.selectedText(), "12");
+}
+
+TEST_F(View, AStreamWithoutLineBreaksStaysInPiecesThatWrap) {
+    std::string stream;
+    for (int i = 0; i < 3000; ++i) stream += "255 ";
+    view.append(stream);
+    EXPECT_TRUE(view.isFollowingEnd());
+    EXPECT_EQ(view.text().size(), static_cast<qsizetype>(stream.size()));
+    EXPECT_EQ(bar()->maximum(), static_cast<int>(stream.size() / ReceivedLines::kMaxPieceBytes));
+}
+
+}  // namespace

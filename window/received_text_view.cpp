@@ -1,0 +1,206 @@
+#include "received_text_view.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "received_text_accessible.h"
+#include "shown_text.h"
+
+namespace window {
+
+namespace {
+constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
+}
+
+ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installReceivedTextAccessibility();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int line) { scrollTo({static_cast<std::size_t>(line), 0}); });
+    syncScrollBar();
+}
+
+ReceivedTextView::~ReceivedTextView() = default;
+
+void ReceivedTextView::append(std::string_view bytes) {
+    const std::size_t at = lines_.bytes().size();
+    lines_.append(bytes);
+    if (followingEnd_) scrollTo(endPosition());
+    else syncScrollBar();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, static_cast<int>(at), accessibleText(bytes));
+        QAccessible::updateAccessibility(&inserted);
+    }
+}
+
+void ReceivedTextView::clear() {
+    lines_.clear();
+    anchor_ = cursor_ = 0;
+    top_ = {};
+    followingEnd_ = true;
+    syncScrollBar();
+    viewport()->update();
+}
+
+void ReceivedTextView::repaintNow() { viewport()->repaint(); }
+
+QString ReceivedTextView::text() const { return shownText(lines_.bytes()); }
+
+QString ReceivedTextView::selectedText() const {
+    return shownText(lines_.bytes().substr(selectionStart(), selectionEnd() - selectionStart()));
+}
+
+std::unique_ptr<QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
+    auto layout = std::make_unique<QTextLayout>(shownText(lines_.text(line)), font(), viewport());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    const qreal width = std::max(1, viewport()->width() - 2 * kMargin);
+    layout->beginLayout();
+    for (int row = 0;; ++row) {
+        QTextLine textLine = layout->createLine();
+        if (!textLine.isValid()) break;
+        textLine.setLineWidth(width);
+        textLine.setPosition(QPointF(0, row * rowHeight()));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+int ReceivedTextView::rowCount(std::size_t line) const {
+    if (lines_.text(line).empty()) return 1;
+    return std::max(1, layoutOf(line)->lineCount());
+}
+
+int ReceivedTextView::rowHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+int ReceivedTextView::rowsInView() const {
+    return std::max(1, (viewport()->height() - kMargin) / rowHeight());
+}
+
+ReceivedTextView::Position ReceivedTextView::lastRow() const {
+    const std::size_t last = lines_.count() - 1;
+    return {last, rowCount(last) - 1};
+}
+
+ReceivedTextView::Position ReceivedTextView::moved(Position from, long rows) const {
+    Position p = from;
+    for (; rows > 0; --rows) {
+        if (p.row + 1 < rowCount(p.line)) ++p.row;
+        else if (p.line + 1 < lines_.count()) p = {p.line + 1, 0};
+        else break;
+    }
+    for (; rows < 0; ++rows) {
+        if (p.row > 0) --p.row;
+        else if (p.line > 0) p = {p.line - 1, rowCount(p.line - 1) - 1};
+        else break;
+    }
+    return p;
+}
+
+// The top row that puts the last row at the bottom of the view.
+ReceivedTextView::Position ReceivedTextView::endPosition() const {
+    return moved(lastRow(), -(rowsInView() - 1));
+}
+
+ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
+    const std::size_t line = lines_.lineAt(offset);
+    const auto layout = layoutOf(line);
+    const int inLine = static_cast<int>(std::min(offset, lines_.end(line)) - lines_.start(line));
+    return {line, std::max(0, layout->lineForTextPosition(inLine).lineNumber())};
+}
+
+void ReceivedTextView::scrollTo(Position top) {
+    const Position end = endPosition();
+    top_ = std::min(top, end);
+    top_.row = std::min(top_.row, rowCount(top_.line) - 1);
+    followingEnd_ = top_ >= end;
+    syncScrollBar();
+    viewport()->update();
+}
+
+// The scroll bar counts lines, as Qt's plain text box does: its value is the top line.
+void ReceivedTextView::syncScrollBar() {
+    QScrollBar* bar = verticalScrollBar();
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, static_cast<int>(std::min<std::size_t>(endPosition().line, INT32_MAX)));
+    bar->setPageStep(rowsInView());
+    bar->setValue(static_cast<int>(top_.line));
+}
+
+void ReceivedTextView::ensureVisible(std::size_t offset) {
+    const Position at = positionOf(offset);
+    if (at < top_) scrollTo(at);
+    else if (const Position topShowingIt = moved(at, -(rowsInView() - 1)); top_ < topShowingIt)
+        scrollTo(topShowingIt);
+}
+
+void ReceivedTextView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
+    int y = kMargin - top_.row * rowHeight();
+    for (std::size_t line = top_.line; line < lines_.count() && y < viewport()->height(); ++line) {
+        const auto layout = layoutOf(line);
+        QList<QTextLayout::FormatRange> selection;
+        const std::size_t from = std::max(selStart, lines_.start(line));
+        const std::size_t to = std::min(selEnd, lines_.end(line));
+        if (from < to) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(from - lines_.start(line));
+            range.length = static_cast<int>(to - from);
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selection.append(range);
+        }
+        layout->draw(&painter, QPointF(kMargin, y), selection);
+        y += std::max(1, layout->lineCount()) * rowHeight();
+    }
+}
+
+void ReceivedTextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    scrollTo(followingEnd_ ? endPosition() : top_);
+}
+
+std::size_t ReceivedTextView::offsetAt(QPoint point) const {
+    int y = kMargin - top_.row * rowHeight();
+    for (std::size_t line = top_.line; line < lines_.count(); ++line) {
+        const auto layout = layoutOf(line);
+        const int height = std::max(1, layout->lineCount()) * rowHeight();
+        if (point.y() < y + height || line + 1 == lines_.count()) {
+            if (layout->lineCount() == 0) return lines_.start(line);  // an empty line
+            const int row = std::clamp((point.y() - y) / rowHeight(), 0, layout->lineCount() - 1);
+            const int inLine = layout->lineAt(row).xToCursor(point.x() - kMargin);
+            return lines_.start(line) + static_cast<std::size_t>(inLine);
+        }
+        y += height;
+    }
+    return lines_.bytes().size();
+}
+
+// On the screen; empty when the character is out of view.
+QRect ReceivedTextView::characterRect(std::size_t offset) const {
+    const Position at = positionOf(offset);
+    if (at < top_) return {};
+    int rowsDown = 0;
+    for (Position p = top_; p < at; p = moved(p, 1))
+        if (++rowsDown >= rowsInView()) return {};
+    const auto layout = layoutOf(at.line);
+    const int inLine = static_cast<int>(std::min(offset, lines_.end(at.line)) - lines_.start(at.line));
+    const QTextLine row = layout->lineForTextPosition(inLine);
+    const int x = row.isValid() ? static_cast<int>(row.cursorToX(inLine)) : 0;
+    const QRect inView(x + kMargin, kMargin + rowsDown * rowHeight(),
+                       fontMetrics().averageCharWidth(), rowHeight());
+    return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());
+}
+
+}  // namespace window

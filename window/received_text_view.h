@@ -1,0 +1,86 @@
+// Text4: a read-only, word-wrapping view of the received bytes that lays out only the rows in
+// sight, so that appending and painting cost the same however much it holds.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "received_lines.h"
+
+class QTextLayout;
+
+namespace window {
+
+class ReceivedTextView final : public QAbstractScrollArea {
+public:
+    explicit ReceivedTextView(QWidget* parent = nullptr);
+    ~ReceivedTextView() override;
+
+    // Adds bytes with CR LF line breaks; a view showing the end keeps showing it.
+    void append(std::string_view bytes);
+    void clear();
+    void repaintNow();
+
+    std::string_view bytes() const { return lines_.bytes(); }
+    QString text() const;  // everything, as shown, with '\n' line breaks
+    QString selectedText() const;
+    bool hasSelection() const { return anchor_ != cursor_; }
+    void selectAll();
+    void copy() const;
+    bool isFollowingEnd() const { return followingEnd_; }
+    std::size_t topLine() const { return top_.line; }
+
+    // Selection by byte offsets, for the accessibility interface.
+    std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
+    std::size_t selectionEnd() const { return std::max(anchor_, cursor_); }
+    std::size_t cursorOffset() const { return cursor_; }
+    void select(std::size_t anchor, std::size_t cursor);
+    void ensureVisible(std::size_t offset);
+    std::size_t offsetAt(QPoint point) const;
+    QRect characterRect(std::size_t offset) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // A row of the wrapped text: line `line`, its `row`-th row.
+    struct Position {
+        std::size_t line = 0;
+        int row = 0;
+        auto operator<=>(const Position&) const = default;
+    };
+
+    std::unique_ptr<QTextLayout> layoutOf(std::size_t line) const;
+    int rowCount(std::size_t line) const;
+    int rowHeight() const;
+    int rowsInView() const;
+    Position lastRow() const;
+    Position moved(Position from, long rows) const;
+    Position endPosition() const;
+    Position positionOf(std::size_t offset) const;
+    void scrollTo(Position top);
+    void syncScrollBar();
+    void moveCursor(std::size_t offset, bool extend);
+    std::size_t stepCharacter(std::size_t offset, int direction) const;
+    std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
+    void selectWordAt(std::size_t offset);
+
+    ReceivedLines lines_;
+    Position top_;
+    bool followingEnd_ = true;
+    std::size_t anchor_ = 0;
+    std::size_t cursor_ = 0;
+};
+
+}  // namespace window

@@ -1,0 +1,146 @@
+// What the user does with Text4: select with mouse and keyboard, copy, scroll.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include "received_text_view.h"
+#include "shown_text.h"
+
+namespace window {
+
+namespace {
+
+bool isWordByte(char byte) {
+    const QString shown = shownText(std::string_view(&byte, 1));
+    return !shown.isEmpty() && (shown[0].isLetterOrNumber() || shown[0] == u'_');
+}
+
+}  // namespace
+
+void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
+    const std::size_t size = lines_.bytes().size();
+    anchor_ = std::min(anchor, size);
+    cursor_ = std::min(cursor, size);
+    viewport()->update();
+}
+
+void ReceivedTextView::selectAll() { select(0, lines_.bytes().size()); }
+
+void ReceivedTextView::copy() const {
+    if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void ReceivedTextView::moveCursor(std::size_t offset, bool extend) {
+    select(extend ? anchor_ : offset, offset);
+    ensureVisible(cursor_);
+}
+
+// One character on, a CR LF line break counting as one.
+std::size_t ReceivedTextView::stepCharacter(std::size_t offset, int direction) const {
+    const std::string_view bytes = lines_.bytes();
+    if (direction > 0) {
+        if (offset >= bytes.size()) return offset;
+        return bytes[offset] == '\r' ? offset + 2 : offset + 1;
+    }
+    if (offset == 0) return 0;
+    return bytes[offset - 1] == '\n' ? offset - 2 : offset - 1;
+}
+
+// The offset straight above or below, on the neighbouring row of the wrapped text.
+std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direction) const {
+    const std::size_t line = lines_.lineAt(offset);
+    const auto layout = layoutOf(line);
+    const int inLine = static_cast<int>(std::min(offset, lines_.end(line)) - lines_.start(line));
+    const QTextLine row = layout->lineForTextPosition(inLine);
+    const qreal x = row.isValid() ? row.cursorToX(inLine) : 0;
+    const int target = (row.isValid() ? row.lineNumber() : 0) + direction;
+    if (target >= 0 && target < layout->lineCount())
+        return lines_.start(line) + static_cast<std::size_t>(layout->lineAt(target).xToCursor(x));
+    if (direction < 0 && line == 0) return 0;
+    if (direction > 0 && line + 1 == lines_.count()) return lines_.bytes().size();
+    const std::size_t next = direction < 0 ? line - 1 : line + 1;
+    const auto nextLayout = layoutOf(next);
+    if (nextLayout->lineCount() == 0) return lines_.start(next);
+    const QTextLine nextRow = nextLayout->lineAt(direction < 0 ? nextLayout->lineCount() - 1 : 0);
+    return lines_.start(next) + static_cast<std::size_t>(nextRow.xToCursor(x));
+}
+
+void ReceivedTextView::selectWordAt(std::size_t offset) {
+    const std::string_view bytes = lines_.bytes();
+    std::size_t from = std::min(offset, bytes.size()), to = from;
+    while (from > 0 && isWordByte(bytes[from - 1])) --from;
+    while (to < bytes.size() && isWordByte(bytes[to])) ++to;
+    if (from == to && to < bytes.size() && bytes[to] != '\r') ++to;  // a lone sign or blank
+    select(from, to);
+}
+
+void ReceivedTextView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const std::size_t at = offsetAt(event->position().toPoint());
+    select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
+}
+
+void ReceivedTextView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const QPoint point = event->position().toPoint();
+    if (point.y() < 0) scrollTo(moved(top_, -1));
+    else if (point.y() > viewport()->height()) scrollTo(moved(top_, 1));
+    select(anchor_, offsetAt(point));
+}
+
+void ReceivedTextView::mouseReleaseEvent(QMouseEvent* event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::LeftButton && hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void ReceivedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) selectWordAt(offsetAt(event->position().toPoint()));
+}
+
+void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (event->matches(QKeySequence::Copy)) copy();
+    else if (event->matches(QKeySequence::SelectAll)) selectAll();
+    else if (event->key() == Qt::Key_Home && control) scrollTo({});
+    else if (event->key() == Qt::Key_End && control) scrollTo(endPosition());
+    else if (event->key() == Qt::Key_PageUp) scrollTo(moved(top_, -rowsInView()));
+    else if (event->key() == Qt::Key_PageDown) scrollTo(moved(top_, rowsInView()));
+    else if (event->key() == Qt::Key_Left) moveCursor(stepCharacter(cursor_, -1), shift);
+    else if (event->key() == Qt::Key_Right) moveCursor(stepCharacter(cursor_, 1), shift);
+    else if (event->key() == Qt::Key_Up && shift) moveCursor(offsetOnNeighbourRow(cursor_, -1), true);
+    else if (event->key() == Qt::Key_Down && shift) moveCursor(offsetOnNeighbourRow(cursor_, 1), true);
+    else if (event->key() == Qt::Key_Up) scrollTo(moved(top_, -1));
+    else if (event->key() == Qt::Key_Down) scrollTo(moved(top_, 1));
+    else QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ReceivedTextView::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    scrollTo(moved(top_, -notches * QApplication::wheelScrollLines()));
+    event->accept();
+}
+
+// Qt's own texts for these two, so they come in Czech from its translation.
+void ReceivedTextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copyAction =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                       &ReceivedTextView::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    QAction* selectAllAction = menu.addAction(
+        QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
+        &ReceivedTextView::selectAll);
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    selectAllAction->setEnabled(!lines_.bytes().empty());
+    menu.exec(event->globalPos());
+}
+
+}  // namespace window
