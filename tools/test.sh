@@ -9,10 +9,5 @@ setup_build "$REPO_ROOT/build"
 ctest --test-dir "$REPO_ROOT/build" --output-on-failure --parallel "$(nproc)"
 
 setup_build "$REPO_ROOT/build-sanitize" -DCD4021_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-# Qt and fontconfig keep caches alive until exit; leaks are looked for in the Qt-free tests.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$REPO_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)" \
-    -R "^(Form1Test|ProgramStart)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$REPO_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)" \
-    -E "^(Form1Test|ProgramStart)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$REPO_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)"

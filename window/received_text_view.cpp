@@ -13,6 +13,7 @@ namespace window {
 
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
+constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth of lines
 }
 
 ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -21,7 +22,9 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setBackgroundRole(QPalette::Base);
+    // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int line) { scrollTo({static_cast<std::size_t>(line), 0}); });
     syncScrollBar();
@@ -43,6 +46,7 @@ void ReceivedTextView::append(std::string_view bytes) {
 
 void ReceivedTextView::clear() {
     lines_.clear();
+    layouts_.clear();
     anchor_ = cursor_ = 0;
     top_ = {};
     followingEnd_ = true;
@@ -58,8 +62,20 @@ QString ReceivedTextView::selectedText() const {
     return shownText(lines_.bytes().substr(selectionStart(), selectionEnd() - selectionStart()));
 }
 
-std::unique_ptr<QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
-    auto layout = std::make_unique<QTextLayout>(shownText(lines_.text(line)), font(), viewport());
+std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
+    const int width = viewport()->width();
+    if (width != layoutWidth_ || layouts_.size() > kCachedLayouts) {
+        layouts_.clear();
+        layoutWidth_ = width;
+    }
+    CachedLayout& cached = layouts_[line];
+    const std::size_t length = lines_.end(line) - lines_.start(line);
+    if (!cached.layout || cached.length != length) cached = {length, makeLayout(line)};
+    return cached.layout;
+}
+
+std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line) const {
+    auto layout = std::make_shared<QTextLayout>(shownText(lines_.text(line)), font(), viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -73,6 +89,11 @@ std::unique_ptr<QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const 
     }
     layout->endLayout();
     return layout;
+}
+
+void ReceivedTextView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) layouts_.clear();
+    QAbstractScrollArea::changeEvent(event);
 }
 
 int ReceivedTextView::rowCount(std::size_t line) const {
@@ -145,6 +166,7 @@ void ReceivedTextView::ensureVisible(std::size_t offset) {
 
 void ReceivedTextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     int y = kMargin - top_.row * rowHeight();

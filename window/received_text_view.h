@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "received_lines.h"
 
@@ -52,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // A row of the wrapped text: line `line`, its `row`-th row.
@@ -61,7 +63,8 @@ private:
         auto operator<=>(const Position&) const = default;
     };
 
-    std::unique_ptr<QTextLayout> layoutOf(std::size_t line) const;
+    std::shared_ptr<const QTextLayout> layoutOf(std::size_t line) const;
+    std::shared_ptr<const QTextLayout> makeLayout(std::size_t line) const;
     int rowCount(std::size_t line) const;
     int rowHeight() const;
     int rowsInView() const;
@@ -81,6 +84,14 @@ private:
     bool followingEnd_ = true;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+
+    // Lines laid out at the current width, each kept until its text grows.
+    struct CachedLayout {
+        std::size_t length = 0;
+        std::shared_ptr<const QTextLayout> layout;
+    };
+    mutable std::unordered_map<std::size_t, CachedLayout> layouts_;
+    mutable int layoutWidth_ = -1;
 };
 
 }  // namespace window

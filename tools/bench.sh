@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and prints every benchmark figure: the leading-number rule
+# and the poll loop per call; then, on Qt's offscreen platform and on a real X server (Xvfb),
+# the burst rate with nothing and with 50 MB held, and for the running program at the
+# 115200-baud line rate the share of one core and the click latency (the median of RUNS runs
+# of SECONDS_PER_RUN seconds each; defaults 3 and 10), and the memory per held byte.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+install_missing_packages xvfb xauth
+export RUNS=${RUNS:-3} SECONDS_PER_RUN=${SECONDS_PER_RUN:-10}
+setup_build "$REPO_ROOT/build"
+export BIN="$REPO_ROOT/build/bin"
+
+# The runs of one scenario, then the median of each figure over them.
+whole_program() {
+    local platform=$1 scenario=$2
+    for _ in $(seq "$RUNS"); do
+        QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" "$scenario" "$SECONDS_PER_RUN" 2>/dev/null
+    done | tee /dev/stderr | awk -v name="$scenario on $platform" '
+        function value(key,   i) { for (i = 1; i <= NF; i++) if (index($i, key "=") == 1) return substr($i, length(key) + 2) + 0 }
+        function median(a, n,   i, j, t) {
+            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+            return a[int((n + 1) / 2)]
+        }
+        { cpu[NR] = value("cpu_percent"); click[NR] = value("click_median_ms"); worst[NR] = value("click_max_ms") }
+        END { printf "MEDIAN %s: %.2f %% of one core, click handled after %.2f ms (median), %.2f ms at most\n",
+              name, median(cpu, NR), median(click, NR), median(worst, NR) }'
+}
+
+platform_figures() {
+    local platform=$1
+    echo "== $platform: one tick absorbing 2 MB of short lines"
+    QT_QPA_PLATFORM=$platform "$BIN/burst_bench" 2>/dev/null | tail -n 1
+    echo "== $platform: the running program at the 115200-baud line rate"
+    for scenario in idle empty held no-cr; do whole_program "$platform" "$scenario"; done
+    echo "== $platform: memory"
+    QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" memory 2>/dev/null
+}
+
+if [ "${1:-}" = --xcb-only ]; then
+    platform_figures xcb
+    exit
+fi
+echo "== the leading-number rule and the poll loop, per call"
+"$BIN/reading_bench" --benchmark_min_time=0.5
+platform_figures offscreen
+if [ -n "${DISPLAY:-}" ]; then
+    platform_figures xcb
+else
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" --xcb-only
+fi
