@@ -1,0 +1,87 @@
+#include "device_side.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace sim {
+
+timespec now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+timespec later(timespec from, long long nanoseconds) {
+    const long long total = from.tv_nsec + nanoseconds;
+    from.tv_sec += static_cast<time_t>(total / 1'000'000'000);
+    from.tv_nsec = static_cast<long>(total % 1'000'000'000);
+    return from;
+}
+
+bool sleepUntil(const timespec& until, const volatile bool& stopping) {
+    while (!stopping) {
+        const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+        if (result == 0) return !stopping;
+        if (result != EINTR) return false;
+    }
+    return false;
+}
+
+DeviceSide::DeviceSide(long baud, const std::string& link)
+    : link_(link), bytesPerSecond_(std::max(1L, baud / 10)) {
+    int device = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    // Raw from the start, so that nothing is translated before the reader sets the line up.
+    if (openpty(&controller_, &device, nullptr, &raw, nullptr) != 0)
+        throw std::runtime_error("cannot open a pseudo-terminal");
+    path_ = ttyname(device);
+    close(device);  // the reader opens it; until then nobody is listening
+    if (!link_.empty()) {
+        unlink(link_.c_str());
+        if (symlink(path_.c_str(), link_.c_str()) != 0) {
+            close(controller_);
+            throw std::runtime_error("cannot make the symlink " + link_);
+        }
+    }
+    due_ = now();
+}
+
+DeviceSide::~DeviceSide() {
+    if (!link_.empty()) unlink(link_.c_str());
+    close(controller_);
+}
+
+// With nobody holding the device side open the controlling side reports a hang-up.
+bool DeviceSide::readerPresent() const {
+    pollfd p{controller_, POLLOUT, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) == 0;
+}
+
+bool DeviceSide::send(std::string_view bytes, const volatile bool& stopping) {
+    // Chunks of what the line carries in 10 ms, each written when its last byte would be through.
+    const std::size_t chunk = static_cast<std::size_t>(std::max(1L, bytesPerSecond_ / 100));
+    due_ = std::max(due_, now(), [](const timespec& a, const timespec& b) {
+        return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    });
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, chunk);
+        due_ = later(due_, static_cast<long long>(piece.size()) * 1'000'000'000 / bytesPerSecond_);
+        if (!sleepUntil(due_, stopping)) return false;
+        for (std::string_view rest = piece; !rest.empty();) {
+            const ssize_t n = write(controller_, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR && !stopping) continue;
+            if (n <= 0) return false;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        bytes.remove_prefix(piece.size());
+    }
+    return true;
+}
+
+}  // namespace sim
