@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a plain build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: the fuzzers briefly, then the test suite
+# once in a plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages
 export QT_QPA_PLATFORM=offscreen
+
+# A short run of each fuzzer first; tools/fuzz.sh with more seconds runs them longer.
+"$REPO_ROOT/tools/fuzz.sh" 30
 
 setup_build "$REPO_ROOT/build"
 ctest --test-dir "$REPO_ROOT/build" --output-on-failure --parallel "$(nproc)"

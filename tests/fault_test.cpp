@@ -1,0 +1,170 @@
+// What the world does to the reader: a vanishing device, a busy port, a broken library, a file
+// that can't be written, and many megabytes saved while more arrive. Real window, real
+// librs232.so, pseudo-terminals as devices.
+#include <QPushButton>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "pty.h"
+#include "serial/rs232_library.h"
+#include "temp_dir.h"
+#include "window/form1.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string asReceived(std::string_view sent) {
+    std::string text;
+    for (char c : sent) {
+        if (c == '\r') text += "\r\n";
+        else if (c != '\n') text += c;
+    }
+    return text;
+}
+
+struct Faults : testing::Test {
+    TempDir dir;
+    const fs::path com1 = dir.path() / "COM1";  // a symlink, as a udev name for an adapter is
+    serial::Rs232Library library;
+    std::unique_ptr<window::Form1> form;
+
+    void SetUp() override { testpty::mapPort(1, com1.string()); }
+    void open(reading::SerialLine& line) { form = std::make_unique<window::Form1>(line); }
+    void plugIn(const testpty::Pty& device) {
+        fs::remove(com1);
+        fs::create_symlink(device.devicePath(), com1);
+    }
+    void click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
+    std::string status() { return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString(); }
+    void tick() {
+        QTimer* timer1 = form->findChild<QTimer*>("Timer1");
+        QTimerEvent event(timer1->timerId());
+        QCoreApplication::sendEvent(timer1, &event);
+    }
+    // Ticks until the received text has `size` bytes, or a generous wait ran out.
+    std::string_view tickUntil(std::size_t size) {
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (form->receivedText().size() < size && std::chrono::steady_clock::now() < giveUp) {
+            tick();
+            std::this_thread::sleep_for(2ms);
+        }
+        return form->receivedText();
+    }
+};
+
+TEST_F(Faults, DeviceVanishingAndComingBackNeedsOnlyStopAndStart) {
+    testpty::Pty first;
+    plugIn(first);
+    open(library);
+    click("Command1");
+    ASSERT_EQ(status(), "COM ZAPNUT");
+    first.send("1\r");
+    EXPECT_EQ(tickUntil(3), "1\r\n");
+    first.hangUp();
+    for (int i = 0; i < 20; ++i) tick();
+    EXPECT_EQ(form->receivedText(), "1\r\n");
+
+    testpty::Pty second;
+    plugIn(second);
+    click("Command4");
+    click("Command1");
+    ASSERT_EQ(status(), "COM ZAPNUT");
+    second.send("2\r");
+    EXPECT_EQ(tickUntil(6), "1\r\n2\r\n");
+}
+
+TEST_F(Faults, PortHeldByAnotherProgramShowsError) {
+    testpty::Pty device;
+    plugIn(device);
+    const int other = ::open(device.devicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+    open(library);
+    click("Command1");
+    EXPECT_EQ(status(), "COM CHYBA");
+    EXPECT_EQ(form->state().portNumber, 0);
+    ioctl(other, TIOCNXCL);
+    close(other);
+    click("Command1");
+    EXPECT_EQ(status(), "COM ZAPNUT");
+}
+
+class BrokenLibrary : public Faults, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BrokenLibrary, EveryStartFailsAndNothingElseBreaks) {
+    testpty::Pty device;
+    plugIn(device);
+    serial::Rs232Library broken(GetParam());
+    open(broken);
+    click("Command1");
+    EXPECT_EQ(status(), "COM CHYBA");
+    tick();
+    click("Command4");
+    EXPECT_EQ(status(), "COM VYPNUT");
+    EXPECT_TRUE(form->close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, BrokenLibrary,
+                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"));
+
+TEST_F(Faults, SymlinkedDataTxtIsFollowed) {
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_symlink(dir.path() / "elsewhere" / "log.txt", dir.path() / "DATA.TXT");
+    open(library);
+    click("Command5");
+    EXPECT_TRUE(fileBytes(dir.path() / "elsewhere" / "log.txt").starts_with("CAS ZAPISU : "));
+}
+
+TEST_F(Faults, ManyMegabytesSavedWhileMoreArriveLoseNothing) {
+    testpty::Pty device;
+    plugIn(device);
+    open(library);
+    form->findChild<QWidget*>("Combo2")->setProperty("currentText", "115200");
+    click("Command1");
+    ASSERT_EQ(status(), "COM ZAPNUT");
+
+    std::string sent;
+    for (int i = 0; sent.size() < (8u << 20); ++i) sent += std::to_string(i) + "\r\n";
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < sent.size(); at += 4096)
+            device.send(std::string_view(sent).substr(at, 4096));
+    });
+    const std::string expected = asReceived(sent);
+    tickUntil(expected.size() / 2);
+    click("Command5");  // while the writer still writes
+    tickUntil(expected.size());
+    writer.join();
+    click("Command5");
+
+    ASSERT_EQ(form->receivedText().size(), expected.size());
+    EXPECT_TRUE(form->receivedText() == expected);
+    const std::string saved = fileBytes(dir.path() / "DATA.TXT");
+    const std::string header = "\r\nZAPIS HODNOT : \r\n";
+    const std::size_t first = saved.find(header) + header.size();
+    const std::size_t second = saved.find("CAS ZAPISU : ", first);
+    ASSERT_NE(second, std::string::npos);
+    const std::string firstText = saved.substr(first, second - first - 2);
+    EXPECT_GE(firstText.size(), expected.size() / 2);
+    EXPECT_TRUE(expected.starts_with(firstText));
+    const std::size_t last = saved.find(header, second) + header.size();
+    EXPECT_TRUE(saved.substr(last) == expected + "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// An arbitrary byte stream, arriving over several ticks, through the receive poll into the text,
+// its line index and a DATA.TXT record: the record parses back into exactly the bytes received
+// with LF dropped and CR made CR LF.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "reading/receive_poll.h"
+#include "reading/value_log.h"
+#include "window/received_lines.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// Hands out the stream, ending a tick (-1) wherever `breaks` says.
+class StreamLine final : public reading::SerialLine {
+public:
+    StreamLine(std::string_view stream, std::uint8_t breaks) : stream_(stream), breaks_(breaks | 1) {}
+    bool exhausted() const { return next_ == stream_.size(); }
+    std::int16_t openCom(std::int16_t, std::int32_t, std::int16_t, std::int16_t, std::int16_t,
+                         std::int16_t, std::int16_t) override { return 1; }
+    std::int16_t readByte(std::int16_t) override {
+        if (exhausted()) return -1;
+        // At most one tick ends before each byte, so every tick moves on.
+        if (!tickEnded_ && (next_ * breaks_) % 61 == 0) {
+            tickEnded_ = true;
+            return -1;
+        }
+        tickEnded_ = false;
+        return static_cast<unsigned char>(stream_[next_++]);
+    }
+    void closeCom(std::int16_t) override {}
+
+private:
+    std::string_view stream_;
+    unsigned breaks_;
+    bool tickEnded_ = false;
+    std::size_t next_ = 0;
+};
+
+class IndexingWindow final : public reading::ReaderWindow {
+public:
+    window::ReceivedLines lines;
+    reading::SettingTexts settingTexts() const override { return {}; }
+    void showStatus(std::string_view) override {}
+    void appendReceived(std::string_view bytes) override { lines.append(bytes); }
+    void repaintReceived() override {}
+    void clearReceived() override { lines.clear(); }
+    std::string_view receivedText() const override { return lines.bytes(); }
+    void reportSaveFailure(std::string_view) override { std::abort(); }
+    void endProgram() override {}
+};
+
+std::string fileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view stream(reinterpret_cast<const char*>(data) + 1, size - 1);
+    StreamLine line(stream, data[0]);
+    IndexingWindow window;
+    const reading::ReaderState state{1};
+    while (!line.exhausted()) reading::pollReceived(state, line, window);
+
+    // The text, and its index: every piece bounded, together the whole text.
+    const std::string_view text = window.lines.bytes();
+    std::string joined;
+    for (std::size_t i = 0; i < window.lines.count(); ++i) {
+        require(window.lines.text(i).size() <= window::ReceivedLines::kMaxPieceBytes);
+        require(window.lines.lineAt(window.lines.start(i)) == i);
+        joined.append(text.substr(window.lines.start(i), (i + 1 < window.lines.count() ? window.lines.start(i + 1) : text.size()) - window.lines.start(i)));
+    }
+    require(joined == text);
+
+    // The record as written to the file, parsed back.
+    const reading::TimeOfDay time{data[0] % 24, data[0] % 60, (data[0] * 7) % 60};
+    static const std::string path = "/dev/shm/receive_fuzzer_" + std::to_string(getpid()) + ".txt";
+    unlink(path.c_str());
+    require(!reading::appendWhole(path.c_str(), reading::valueLogRecord(time, text)));
+    const std::string record = fileBytes(path.c_str());
+    const std::string head = "CAS ZAPISU : ";
+    const std::string middle = "\r\nZAPIS HODNOT : \r\n";
+    require(record.compare(0, head.size(), head) == 0);
+    require(record.compare(head.size() + 8, middle.size(), middle) == 0);
+    require(record.size() >= head.size() + 8 + middle.size() + 2 && record.ends_with("\r\n"));
+    const std::string_view saved = std::string_view(record).substr(
+        head.size() + 8 + middle.size(), record.size() - head.size() - 8 - middle.size() - 2);
+    std::string parsed;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i] == '\r') {
+            require(i + 1 < saved.size() && saved[i + 1] == '\n');
+            ++i;
+        } else {
+            require(saved[i] != '\n');
+        }
+        parsed.push_back(saved[i - (saved[i] == '\n' ? 1 : 0)]);
+    }
+    std::string sent;
+    for (char c : stream)
+        if (c != '\n') sent.push_back(c);
+    require(parsed == sent);
+    return 0;
+}
