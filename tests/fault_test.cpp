@@ -18,26 +18,13 @@
 #include "pty.h"
 #include "serial/rs232_library.h"
 #include "temp_dir.h"
+#include "test_bytes.h"
 #include "window/form1.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string asReceived(std::string_view sent) {
-    std::string text;
-    for (char c : sent) {
-        if (c == '\r') text += "\r\n";
-        else if (c != '\n') text += c;
-    }
-    return text;
-}
 
 struct Faults : testing::Test {
     TempDir dir;

@@ -17,6 +17,7 @@
 
 #include "fakes.h"
 #include "temp_dir.h"
+#include "test_bytes.h"
 #include "window/received_text_view.h"
 
 namespace {
@@ -197,8 +198,7 @@ TEST_F(Form1Test, SaveWritesTheRecordToDataTxt) {
     line.codes = {'1', '3', '7', 13, 10};
     tick();
     click("Command5");
-    std::ifstream in(dir.path() / "DATA.TXT", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+    EXPECT_EQ(fileBytes(dir.path() / "DATA.TXT"),
               "CAS ZAPISU : 08:30:00\r\nZAPIS HODNOT : \r\n137\r\n\r\n");
 }
 

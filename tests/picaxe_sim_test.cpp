@@ -17,6 +17,7 @@
 #include "reading/receive_poll.h"
 #include "serial/rs232_library.h"
 #include "temp_dir.h"
+#include "test_bytes.h"
 
 #ifndef SIMULATOR_PATH
 #error "SIMULATOR_PATH names picaxe-sim"
@@ -160,11 +161,7 @@ TEST(PicaxeSim, ReplaySendsTheFileByteForByte) {
     std::ofstream("stream.bin", std::ios::binary) << bytes;
     Simulator sim(fastLine({"--replay", (dir.path() / "stream.bin").string(), "--count", "3"}));
     Reader reader(sim.path());
-    std::string pass;  // as the receive poll turns it into text
-    for (char c : bytes) {
-        if (c == '\r') pass += "\r\n";
-        else if (c != '\n') pass += c;
-    }
+    const std::string pass = asReceived(bytes);
     EXPECT_EQ(reader.receive(3 * pass.size()), pass + pass + pass);
 }
 

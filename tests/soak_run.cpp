@@ -20,6 +20,7 @@
 
 #include "serial/rs232_library.h"
 #include "temp_dir.h"
+#include "test_bytes.h"
 #include "window/form1.h"
 
 #ifndef SIMULATOR_PATH
@@ -43,15 +44,6 @@ std::string knownStream() {
         else stream.push_back(static_cast<char>(r & 0xFF));
     }
     return stream;
-}
-
-std::string asReceived(std::string_view sent) {
-    std::string text;
-    for (char c : sent) {
-        if (c == '\r') text += "\r\n";
-        else if (c != '\n') text += c;
-    }
-    return text;
 }
 
 // The received texts of the records in DATA.TXT, in order.
@@ -140,8 +132,7 @@ int main(int argc, char* argv[]) {
         for (long i = 0; i < passes; ++i) all += stream;
         return asReceived(all);
     }();
-    std::ifstream in("DATA.TXT", std::ios::binary);
-    const std::vector<std::string> saved = savedTexts({std::istreambuf_iterator<char>(in), {}});
+    const std::vector<std::string> saved = savedTexts(fileBytes("DATA.TXT"));
     std::size_t diff = saved.empty() ? expected.size() : differences(saved.back(), expected);
     std::size_t notPrefixes = 0;
     for (std::size_t i = 0; i + 1 < saved.size(); ++i) notPrefixes += !expected.starts_with(saved[i]);

@@ -13,13 +13,9 @@
 
 #include "fakes.h"
 #include "temp_dir.h"
+#include "test_bytes.h"
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 reading::Clock fixedClock(int h, int m, int s) {
     return [=] { return reading::TimeOfDay{h, m, s}; };

@@ -8,6 +8,7 @@
 
 #include "reading/receive_poll.h"
 #include "reading/value_log.h"
+#include "test_bytes.h"
 #include "window/received_lines.h"
 
 namespace {
@@ -54,11 +55,6 @@ public:
     void reportSaveFailure(std::string_view) override { std::abort(); }
     void endProgram() override {}
 };
-
-std::string fileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 }  // namespace
 
@@ -107,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : stream)
         if (c != '\n') sent.push_back(c);
     require(parsed == sent);
+    require(text == asReceived(stream));
     return 0;
 }

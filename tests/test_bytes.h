@@ -1,0 +1,23 @@
+// Bytes as the tests compare them.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+// What the received text holds once `sent` has arrived: CR as CR LF, LF dropped.
+inline std::string asReceived(std::string_view sent) {
+    std::string text;
+    for (char c : sent) {
+        if (c == '\r') text += "\r\n";
+        else if (c != '\n') text += c;
+    }
+    return text;
+}
+
+inline std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
