@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "reading/serial_line.h"
 
@@ -25,19 +26,15 @@ public:
     void closeCom(std::int16_t) override {}
 };
 
-// `bytes` worth of the lines "137" CR LF, or of "137 " with no line break at all.
-inline std::string shortLines(std::size_t bytes) {
+// `bytes` worth of `pattern` over and over.
+inline std::string repeated(std::string_view pattern, std::size_t bytes) {
     std::string text;
-    text.reserve(bytes);
-    while (text.size() < bytes) text += "137\r\n";
+    text.reserve(bytes + pattern.size());
+    while (text.size() < bytes) text += pattern;
     text.resize(bytes);
     return text;
 }
 
-inline std::string withoutLineBreaks(std::size_t bytes) {
-    std::string text;
-    text.reserve(bytes);
-    while (text.size() < bytes) text += "137 ";
-    text.resize(bytes);
-    return text;
-}
+// Short lines, as a PICAXE reporting values sends them, or the same with no line break at all.
+inline std::string shortLines(std::size_t bytes) { return repeated("137\r\n", bytes); }
+inline std::string withoutLineBreaks(std::size_t bytes) { return repeated("137 ", bytes); }
