@@ -27,7 +27,7 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     setAutoFillBackground(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int line) { scrollTo({static_cast<std::size_t>(line), 0}); });
-    syncScrollBar();
+    syncScrollBar(endPosition());
 }
 
 ReceivedTextView::~ReceivedTextView() = default;
@@ -35,8 +35,8 @@ ReceivedTextView::~ReceivedTextView() = default;
 void ReceivedTextView::append(std::string_view bytes) {
     const std::size_t at = lines_.bytes().size();
     lines_.append(bytes);
-    if (followingEnd_) scrollTo(endPosition());
-    else syncScrollBar();
+    if (followingEnd_) scrollTo(kEnd);
+    else syncScrollBar(endPosition());
     viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent inserted(this, static_cast<int>(at), accessibleText(bytes));
@@ -50,7 +50,7 @@ void ReceivedTextView::clear() {
     anchor_ = cursor_ = 0;
     top_ = {};
     followingEnd_ = true;
-    syncScrollBar();
+    syncScrollBar(endPosition());
     viewport()->update();
 }
 
@@ -144,15 +144,15 @@ void ReceivedTextView::scrollTo(Position top) {
     top_ = std::min(top, end);
     top_.row = std::min(top_.row, rowCount(top_.line) - 1);
     followingEnd_ = top_ >= end;
-    syncScrollBar();
+    syncScrollBar(end);
     viewport()->update();
 }
 
 // The scroll bar counts lines, as Qt's plain text box does: its value is the top line.
-void ReceivedTextView::syncScrollBar() {
+void ReceivedTextView::syncScrollBar(Position end) {
     QScrollBar* bar = verticalScrollBar();
     const QSignalBlocker quiet(bar);
-    bar->setRange(0, static_cast<int>(std::min<std::size_t>(endPosition().line, INT32_MAX)));
+    bar->setRange(0, static_cast<int>(std::min<std::size_t>(end.line, INT32_MAX)));
     bar->setPageStep(rowsInView());
     bar->setValue(static_cast<int>(top_.line));
 }
@@ -190,7 +190,7 @@ void ReceivedTextView::paintEvent(QPaintEvent*) {
 
 void ReceivedTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    scrollTo(followingEnd_ ? endPosition() : top_);
+    scrollTo(followingEnd_ ? kEnd : top_);
 }
 
 std::size_t ReceivedTextView::offsetAt(QPoint point) const {

@@ -4,7 +4,9 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +64,8 @@ private:
         int row = 0;
         auto operator<=>(const Position&) const = default;
     };
+    // Beyond every row: scrolling there shows the end.
+    static constexpr Position kEnd{SIZE_MAX, INT_MAX};
 
     std::shared_ptr<const QTextLayout> layoutOf(std::size_t line) const;
     std::shared_ptr<const QTextLayout> makeLayout(std::size_t line) const;
@@ -73,7 +77,7 @@ private:
     Position endPosition() const;
     Position positionOf(std::size_t offset) const;
     void scrollTo(Position top);
-    void syncScrollBar();
+    void syncScrollBar(Position end);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t stepCharacter(std::size_t offset, int direction) const;
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;

@@ -109,7 +109,7 @@ void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) copy();
     else if (event->matches(QKeySequence::SelectAll)) selectAll();
     else if (event->key() == Qt::Key_Home && control) scrollTo({});
-    else if (event->key() == Qt::Key_End && control) scrollTo(endPosition());
+    else if (event->key() == Qt::Key_End && control) scrollTo(kEnd);
     else if (event->key() == Qt::Key_PageUp) scrollTo(moved(top_, -rowsInView()));
     else if (event->key() == Qt::Key_PageDown) scrollTo(moved(top_, rowsInView()));
     else if (event->key() == Qt::Key_Left) moveCursor(stepCharacter(cursor_, -1), shift);
