@@ -126,6 +126,8 @@ int main(int argc, char* argv[]) {
     });
     QApplication::exec();
     const double cpu = cpuSeconds() - cpuAtStart;
+    rusage usage{};  // before the checks below hold copies of everything
+    getrusage(RUSAGE_SELF, &usage);
 
     const std::string expected = [&] {
         std::string all;
@@ -136,8 +138,6 @@ int main(int argc, char* argv[]) {
     std::size_t diff = saved.empty() ? expected.size() : differences(saved.back(), expected);
     std::size_t notPrefixes = 0;
     for (std::size_t i = 0; i + 1 < saved.size(); ++i) notPrefixes += !expected.starts_with(saved[i]);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     const double dataSeconds = static_cast<double>(form.receivedText().size()) / kBytesPerSecond;
 
     std::printf("soak: %ld bytes sent in %ld passes, %zu bytes of text received, %zu saved in "
