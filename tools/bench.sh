@@ -15,13 +15,13 @@ whole_program() {
     local platform=$1 scenario=$2
     for _ in $(seq "$RUNS"); do
         QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" "$scenario" "$SECONDS_PER_RUN" 2>/dev/null
-    done | tee /dev/stderr | awk -v name="$scenario on $platform" '
+    done | awk -v name="$scenario on $platform" '
         function value(key,   i) { for (i = 1; i <= NF; i++) if (index($i, key "=") == 1) return substr($i, length(key) + 2) + 0 }
         function median(a, n,   i, j, t) {
             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
             return a[int((n + 1) / 2)]
         }
-        { cpu[NR] = value("cpu_percent"); click[NR] = value("click_median_ms"); worst[NR] = value("click_max_ms") }
+        { print "  " $0; cpu[NR] = value("cpu_percent"); click[NR] = value("click_median_ms"); worst[NR] = value("click_max_ms") }
         END { printf "MEDIAN %s: %.2f %% of one core, click handled after %.2f ms (median), %.2f ms at most\n",
               name, median(cpu, NR), median(click, NR), median(worst, NR) }'
 }
