@@ -13,7 +13,7 @@ class ReceivedLines {
 public:
     // A line longer than this is indexed as several pieces, so that laying out the piece in
     // view costs the same however long a stream without CR has run.
-    static constexpr std::size_t kMaxPieceBytes = 2048;
+    static constexpr std::size_t kMaxPieceBytes = 512;
 
     ReceivedLines();
 
