@@ -1,0 +1,38 @@
+#include "reading/stop_clear_exit.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+
+namespace {
+
+struct StopClearExit : testing::Test {
+    fakes::RecordingLine line;
+    fakes::RecordingWindow window;
+    reading::ReaderState state{4};
+};
+
+TEST_F(StopClearExit, ExitClosesThePortThenEndsTheProgram) {
+    reading::exitProgram(state, line, window);
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_EQ(window.status, "COM VYPNUT");  // nothing is shown on the way out
+}
+
+TEST_F(StopClearExit, WindowClosingOnlyClosesThePort) {
+    reading::windowClosing(state, line);
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});
+    EXPECT_EQ(window.ends, 0);
+}
+
+TEST_F(StopClearExit, ClearLeavesPortAndStatusAlone) {
+    window.received = "1\r\n";
+    window.status = "COM ZAPNUT";
+    reading::clearText(window);
+    EXPECT_EQ(window.received, "");
+    EXPECT_EQ(window.status, "COM ZAPNUT");
+    EXPECT_TRUE(line.closes.empty());
+    EXPECT_EQ(state.portNumber, 4);
+}
+
+}  // namespace
