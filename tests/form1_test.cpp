@@ -81,6 +81,23 @@ TEST_F(Form1Test, ControlsSitWhereTheTablePutsThem) {
     EXPECT_EQ(control<window::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
 }
 
+TEST_F(Form1Test, EveryCaptionFitsItsControl) {
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        const auto* button = qobject_cast<QPushButton*>(control);
+        const auto* label = qobject_cast<QLabel*>(control);
+        if (!button && !label) continue;
+        const QString text = button ? button->text() : label->text();
+        const QStringList lines = text.split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_LE(control->fontMetrics().horizontalAdvance(line), control->width() - (button ? 2 : 0))
+                << control->objectName().toStdString() << ": " << line.toStdString();
+        EXPECT_LE(lines.size() * control->fontMetrics().height(), control->height())
+            << control->objectName().toStdString();
+    }
+    EXPECT_EQ(control<QPushButton>("Command3")->text(), QString::fromUtf8("Ukončit\nprogram"));
+    EXPECT_EQ(control<QPushButton>("Command5")->text(), QString::fromUtf8("Uložit hodnotu"));
+}
+
 TEST_F(Form1Test, TabOrderFollowsTheTabIndex) {
     QStringList order;
     QWidget* w = control<window::ReceivedTextView>("Text4");

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "control_table.h"
@@ -57,6 +58,22 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent) {
     return nullptr;
 }
 
+// A caption wider than its button goes on as many lines as it needs, as the window was designed
+// with: the exit button is the taller one for its two lines.
+void wrapCaption(QPushButton* button) {
+    const QFontMetrics metrics = button->fontMetrics();
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int width = button->width() - 2 * frame - 2;
+    QStringList lines;
+    for (const QString& word : button->text().split(u' ')) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + u' ' + word) <= width)
+            lines.back() += u' ' + word;
+        else
+            lines.append(word);
+    }
+    button->setText(lines.join(u'\n'));
+}
+
 // Chains the focusable controls by their tab index.
 void chainTabOrder(const std::vector<std::pair<int, QWidget*>>& byTabIndex) {
     QWidget* previous = nullptr;
@@ -92,6 +109,7 @@ void Form1::buildControls() {
         control->setObjectName(fromUtf8(row.name));
         control->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
         control->setFont(arial(row.fontPointSize));
+        if (auto* button = qobject_cast<QPushButton*>(control)) wrapCaption(button);
         byTabIndex.emplace_back(row.tabIndex, control);
     }
     std::sort(byTabIndex.begin(), byTabIndex.end());
