@@ -16,6 +16,10 @@ timespec now() {
     return t;
 }
 
+bool earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 timespec later(timespec from, long long nanoseconds) {
     const long long total = from.tv_nsec + nanoseconds;
     from.tv_sec += static_cast<time_t>(total / 1'000'000'000);
@@ -66,9 +70,8 @@ bool DeviceSide::readerPresent() const {
 bool DeviceSide::send(std::string_view bytes, const volatile bool& stopping) {
     // Chunks of what the line carries in 10 ms, each written when its last byte would be through.
     const std::size_t chunk = static_cast<std::size_t>(std::max(1L, bytesPerSecond_ / 100));
-    due_ = std::max(due_, now(), [](const timespec& a, const timespec& b) {
-        return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-    });
+    // After a pause the line is idle: pacing starts again from now, not from the last byte.
+    if (const timespec current = now(); earlier(due_, current)) due_ = current;
     while (!bytes.empty()) {
         const std::string_view piece = bytes.substr(0, chunk);
         due_ = later(due_, static_cast<long long>(piece.size()) * 1'000'000'000 / bytesPerSecond_);

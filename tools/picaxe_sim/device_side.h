@@ -31,6 +31,7 @@ private:
 // Sleeps until `until` on the monotonic clock; false when a signal asked to stop.
 bool sleepUntil(const timespec& until, const volatile bool& stopping);
 timespec now();
+bool earlier(const timespec& a, const timespec& b);
 timespec later(timespec from, long long nanoseconds);
 
 }  // namespace sim
