@@ -132,11 +132,15 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
     return moved(lastRow(), -(rowsInView() - 1));
 }
 
+// Where `offset` falls in the laid-out text of `line`; a line break's CR LF counts as its end.
+int ReceivedTextView::columnOf(std::size_t line, std::size_t offset) const {
+    return static_cast<int>(std::min(offset, lines_.end(line)) - lines_.start(line));
+}
+
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
     const std::size_t line = lines_.lineAt(offset);
     const auto layout = layoutOf(line);
-    const int inLine = static_cast<int>(std::min(offset, lines_.end(line)) - lines_.start(line));
-    return {line, std::max(0, layout->lineForTextPosition(inLine).lineNumber())};
+    return {line, std::max(0, layout->lineForTextPosition(columnOf(line, offset)).lineNumber())};
 }
 
 void ReceivedTextView::scrollTo(Position top) {
@@ -217,7 +221,7 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     for (Position p = top_; p < at; p = moved(p, 1))
         if (++rowsDown >= rowsInView()) return {};
     const auto layout = layoutOf(at.line);
-    const int inLine = static_cast<int>(std::min(offset, lines_.end(at.line)) - lines_.start(at.line));
+    const int inLine = columnOf(at.line, offset);
     const QTextLine row = layout->lineForTextPosition(inLine);
     const int x = row.isValid() ? static_cast<int>(row.cursorToX(inLine)) : 0;
     const QRect inView(x + kMargin, kMargin + rowsDown * rowHeight(),

@@ -76,6 +76,7 @@ private:
     Position moved(Position from, long rows) const;
     Position endPosition() const;
     Position positionOf(std::size_t offset) const;
+    int columnOf(std::size_t line, std::size_t offset) const;
     void scrollTo(Position top);
     void syncScrollBar(Position end);
     void moveCursor(std::size_t offset, bool extend);

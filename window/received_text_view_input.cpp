@@ -55,7 +55,7 @@ std::size_t ReceivedTextView::stepCharacter(std::size_t offset, int direction) c
 std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direction) const {
     const std::size_t line = lines_.lineAt(offset);
     const auto layout = layoutOf(line);
-    const int inLine = static_cast<int>(std::min(offset, lines_.end(line)) - lines_.start(line));
+    const int inLine = columnOf(line, offset);
     const QTextLine row = layout->lineForTextPosition(inLine);
     const qreal x = row.isValid() ? row.cursorToX(inLine) : 0;
     const int target = (row.isValid() ? row.lineNumber() : 0) + direction;
