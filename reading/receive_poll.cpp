@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "received_lines.h"
+
 namespace reading {
 
 namespace {
@@ -18,7 +20,7 @@ void pollReceived(const ReaderState& state, SerialLine& line, ReaderWindow& wind
     for (std::int16_t code = line.readByte(state.portNumber); code != kNothingWaiting;
          code = line.readByte(state.portNumber)) {
         if (code == kCarriageReturn) {
-            arrived += "\r\n";
+            arrived += ReceivedLines::kLineBreak;
             lineBreak = true;
         } else if (code != kLineFeed && code >= 0 && code <= 255) {
             arrived.push_back(static_cast<char>(code));

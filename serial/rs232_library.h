@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reading/serial_line.h"
+#include "rs232/rs232.h"
 
 namespace serial {
 
@@ -25,10 +26,10 @@ public:
     void closeCom(std::int16_t port) override;
 
 private:
-    using OpenCom = std::int16_t (*)(std::int16_t, std::int32_t, std::int16_t, std::int16_t,
-                                     std::int16_t, std::int16_t, std::int16_t);
-    using ReadByte = std::int16_t (*)(std::int16_t);
-    using CloseCom = void (*)(std::int16_t);
+    // The routines' types as the library's own header declares them.
+    using OpenCom = decltype(&OPENCOM);
+    using ReadByte = decltype(&READBYTE);
+    using CloseCom = decltype(&CLOSECOM);
 
     void loadOnce();
 

@@ -11,53 +11,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "window/received_lines.h"
+#include "reading/received_lines.h"
 
 namespace {
 
-using window::ReceivedLines;
+using reading::ReceivedLines;
 using window::ReceivedTextView;
-
-TEST(ReceivedLines, IndexesLinesAtTheirLineBreaks) {
-    ReceivedLines lines;
-    EXPECT_EQ(lines.count(), 1u);
-    lines.append("137\r\n12");
-    lines.append("\r\n\r\n5");
-    ASSERT_EQ(lines.count(), 4u);
-    EXPECT_EQ(lines.text(0), "137");
-    EXPECT_EQ(lines.text(1), "12");
-    EXPECT_EQ(lines.text(2), "");
-    EXPECT_EQ(lines.text(3), "5");
-    EXPECT_EQ(lines.lineAt(0), 0u);
-    EXPECT_EQ(lines.lineAt(3), 0u);  // the CR belongs to the line it ends
-    EXPECT_EQ(lines.lineAt(5), 1u);
-    EXPECT_EQ(lines.lineAt(lines.bytes().size()), 3u);
-    lines.clear();
-    EXPECT_EQ(lines.count(), 1u);
-    EXPECT_EQ(lines.text(0), "");
-}
-
-TEST(ReceivedLines, LongLinesAreIndexedInPiecesThatKeepEveryByte) {
-    ReceivedLines lines;
-    const std::string stream(5 * ReceivedLines::kMaxPieceBytes + 7, 'x');
-    for (std::size_t at = 0; at < stream.size(); at += 1000) lines.append(stream.substr(at, 1000));
-    ASSERT_EQ(lines.count(), 6u);
-    std::string joined;
-    for (std::size_t i = 0; i < lines.count(); ++i) {
-        EXPECT_LE(lines.text(i).size(), ReceivedLines::kMaxPieceBytes);
-        joined += lines.text(i);
-    }
-    EXPECT_EQ(joined, stream);
-}
-
-TEST(ReceivedLines, APieceNeverEndsInsideALineBreak) {
-    ReceivedLines lines;
-    lines.append(std::string(ReceivedLines::kMaxPieceBytes - 1, 'y') + "\r");
-    lines.append("\nz");
-    ASSERT_EQ(lines.count(), 2u);
-    EXPECT_EQ(lines.text(0).size(), ReceivedLines::kMaxPieceBytes - 1);
-    EXPECT_EQ(lines.text(1), "z");
-}
 
 std::string numberedLines(int count) {
     std::string text;

@@ -111,22 +111,37 @@ void Form1::buildControls() {
         control->setFont(arial(row.fontPointSize));
         if (auto* button = qobject_cast<QPushButton*>(control)) wrapCaption(button);
         byTabIndex.emplace_back(row.tabIndex, control);
+        keep(row.name, control);
     }
     std::sort(byTabIndex.begin(), byTabIndex.end());
     chainTabOrder(byTabIndex);
 
-    const auto named = [frame1]<typename Control>(Control*& into, const char* name) {
-        into = frame1->findChild<Control*>(QLatin1String(name));
+    const std::initializer_list<const QWidget*> handled = {
+        settings_[0], settings_[1], settings_[2], settings_[3], settings_[4], settings_[5],
+        label1_,      command1_,    command2_,    command3_,    command4_,    command5_, text4_};
+    if (std::ranges::find(handled, nullptr) != handled.end())
+        qFatal("Form1: a control that a handler needs is missing from the control table");
+}
+
+// Keeps the controls that the handlers use as they are built; a name that the table and this
+// list spell differently stops the program at its start, not at the first click.
+void Form1::keep(std::string_view name, QWidget* control) {
+    static constexpr std::array<std::string_view, 6> settingNames = {
+        "Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6"};
+    const auto as = [control, name]<typename Control>(Control*& member) {
+        member = qobject_cast<Control*>(control);
+        if (member == nullptr) qFatal("Form1: %s is not of the kind its handlers expect", name.data());
     };
-    for (std::size_t i = 0; i < settings_.size(); ++i)
-        named(settings_[i], ("Combo" + std::to_string(i + 1)).c_str());
-    named(label1_, "Label1");
-    named(command1_, "Command1");
-    named(command2_, "Command2");
-    named(command3_, "Command3");
-    named(command4_, "Command4");
-    named(command5_, "Command5");
-    named(text4_, "Text4");
+    if (const auto setting = std::ranges::find(settingNames, name); setting != settingNames.end())
+        as(settings_[static_cast<std::size_t>(setting - settingNames.begin())]);
+    else if (name == "Label1") as(label1_);
+    else if (name == "Command1") as(command1_);
+    else if (name == "Command2") as(command2_);
+    else if (name == "Command3") as(command3_);
+    else if (name == "Command4") as(command4_);
+    else if (name == "Command5") as(command5_);
+    else if (name == "Text4") as(text4_);
+    else if (name != "Label5") qFatal("Form1: no handler knows the control %s", name.data());
 }
 
 void Form1::wireEvents() {

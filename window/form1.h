@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <string_view>
 
 #include "reading/reader_window.h"
 #include "reading/serial_line.h"
@@ -18,6 +19,8 @@ namespace window {
 class ReceivedTextView;
 
 class Form1 final : public QWidget, public reading::ReaderWindow {
+    Q_OBJECT
+
 public:
     explicit Form1(reading::SerialLine& line, reading::Clock clock = reading::localTimeOfDay);
 
@@ -37,6 +40,7 @@ protected:
 
 private:
     void buildControls();
+    void keep(std::string_view name, QWidget* control);
     void wireEvents();
 
     reading::SerialLine& line_;

@@ -28,7 +28,7 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return accessibleText(view()->bytes());
+        if (t == QAccessible::Value) return text(0, characterCount());
         return QAccessibleWidget::text(t);
     }
 
@@ -52,10 +52,8 @@ public:
         view()->select(at, at);
     }
     QString text(int start, int end) const override {
-        const std::string_view bytes = view()->bytes();
-        const auto from = std::min<std::size_t>(static_cast<std::size_t>(std::max(start, 0)), bytes.size());
-        const auto to = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(end, 0)), from, bytes.size());
-        return accessibleText(bytes.substr(from, to - from));
+        return shownText(view()->lines(), static_cast<std::size_t>(std::max(start, 0)),
+                         static_cast<std::size_t>(std::max(end, 0)), LineBreaks::ByteForByte);
     }
     int characterCount() const override { return static_cast<int>(view()->bytes().size()); }
     QRect characterRect(int offset) const override {
@@ -77,7 +75,7 @@ private:
 };
 
 QAccessibleInterface* receivedTextFactory(const QString&, QObject* object) {
-    if (auto* view = dynamic_cast<ReceivedTextView*>(object)) return new ReceivedTextAccessible(view);
+    if (auto* view = qobject_cast<ReceivedTextView*>(object)) return new ReceivedTextAccessible(view);
     return nullptr;
 }
 
@@ -89,19 +87,6 @@ void installReceivedTextAccessibility() {
         return true;
     }();
     (void)installed;
-}
-
-QString accessibleText(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    std::size_t from = 0;
-    // shownText leaves out the CR of a line break; put it back so offsets stay byte offsets.
-    for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', from)) {
-        text += shownText(bytes.substr(from, cr - from));
-        text += u'\r';
-        from = cr + 1;
-    }
-    return text + shownText(bytes.substr(from));
 }
 
 }  // namespace window

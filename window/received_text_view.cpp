@@ -39,7 +39,8 @@ void ReceivedTextView::append(std::string_view bytes) {
     else syncScrollBar(endPosition());
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(this, static_cast<int>(at), accessibleText(bytes));
+        QAccessibleTextInsertEvent inserted(
+            this, static_cast<int>(at), shownText(lines_, at, lines_.size(), LineBreaks::ByteForByte));
         QAccessible::updateAccessibility(&inserted);
     }
 }
@@ -56,10 +57,12 @@ void ReceivedTextView::clear() {
 
 void ReceivedTextView::repaintNow() { viewport()->repaint(); }
 
-QString ReceivedTextView::text() const { return shownText(lines_.bytes()); }
+QString ReceivedTextView::text() const {
+    return shownText(lines_, 0, lines_.size(), LineBreaks::Newline);
+}
 
 QString ReceivedTextView::selectedText() const {
-    return shownText(lines_.bytes().substr(selectionStart(), selectionEnd() - selectionStart()));
+    return shownText(lines_, selectionStart(), selectionEnd(), LineBreaks::Newline);
 }
 
 std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
@@ -75,7 +78,7 @@ std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) 
 }
 
 std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line) const {
-    auto layout = std::make_shared<QTextLayout>(shownText(lines_.text(line)), font(), viewport());
+    auto layout = std::make_shared<QTextLayout>(shownBytes(lines_.text(line)), font(), viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -132,15 +135,10 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
     return moved(lastRow(), -(rowsInView() - 1));
 }
 
-// Where `offset` falls in the laid-out text of `line`; a line break's CR LF counts as its end.
-int ReceivedTextView::columnOf(std::size_t line, std::size_t offset) const {
-    return static_cast<int>(std::min(offset, lines_.end(line)) - lines_.start(line));
-}
-
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
     const std::size_t line = lines_.lineAt(offset);
     const auto layout = layoutOf(line);
-    return {line, std::max(0, layout->lineForTextPosition(columnOf(line, offset)).lineNumber())};
+    return {line, std::max(0, layout->lineForTextPosition(static_cast<int>(lines_.columnOf(line, offset))).lineNumber())};
 }
 
 void ReceivedTextView::scrollTo(Position top) {
@@ -221,7 +219,7 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     for (Position p = top_; p < at; p = moved(p, 1))
         if (++rowsDown >= rowsInView()) return {};
     const auto layout = layoutOf(at.line);
-    const int inLine = columnOf(at.line, offset);
+    const int inLine = static_cast<int>(lines_.columnOf(at.line, offset));
     const QTextLine row = layout->lineForTextPosition(inLine);
     const int x = row.isValid() ? static_cast<int>(row.cursorToX(inLine)) : 0;
     const QRect inView(x + kMargin, kMargin + rowsDown * rowHeight(),

@@ -11,13 +11,15 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "received_lines.h"
+#include "reading/received_lines.h"
 
 class QTextLayout;
 
 namespace window {
 
 class ReceivedTextView final : public QAbstractScrollArea {
+    Q_OBJECT
+
 public:
     explicit ReceivedTextView(QWidget* parent = nullptr);
     ~ReceivedTextView() override;
@@ -27,6 +29,7 @@ public:
     void clear();
     void repaintNow();
 
+    const reading::ReceivedLines& lines() const { return lines_; }
     std::string_view bytes() const { return lines_.bytes(); }
     QString text() const;  // everything, as shown, with '\n' line breaks
     QString selectedText() const;
@@ -76,15 +79,13 @@ private:
     Position moved(Position from, long rows) const;
     Position endPosition() const;
     Position positionOf(std::size_t offset) const;
-    int columnOf(std::size_t line, std::size_t offset) const;
     void scrollTo(Position top);
     void syncScrollBar(Position end);
     void moveCursor(std::size_t offset, bool extend);
-    std::size_t stepCharacter(std::size_t offset, int direction) const;
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
     void selectWordAt(std::size_t offset);
 
-    ReceivedLines lines_;
+    reading::ReceivedLines lines_;
     Position top_;
     bool followingEnd_ = true;
     std::size_t anchor_ = 0;

@@ -16,7 +16,7 @@ namespace window {
 namespace {
 
 bool isWordByte(char byte) {
-    const QString shown = shownText(std::string_view(&byte, 1));
+    const QString shown = shownBytes(std::string_view(&byte, 1));
     return !shown.isEmpty() && (shown[0].isLetterOrNumber() || shown[0] == u'_');
 }
 
@@ -40,22 +40,11 @@ void ReceivedTextView::moveCursor(std::size_t offset, bool extend) {
     ensureVisible(cursor_);
 }
 
-// One character on, a CR LF line break counting as one.
-std::size_t ReceivedTextView::stepCharacter(std::size_t offset, int direction) const {
-    const std::string_view bytes = lines_.bytes();
-    if (direction > 0) {
-        if (offset >= bytes.size()) return offset;
-        return bytes[offset] == '\r' ? offset + 2 : offset + 1;
-    }
-    if (offset == 0) return 0;
-    return bytes[offset - 1] == '\n' ? offset - 2 : offset - 1;
-}
-
 // The offset straight above or below, on the neighbouring row of the wrapped text.
 std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direction) const {
     const std::size_t line = lines_.lineAt(offset);
     const auto layout = layoutOf(line);
-    const int inLine = columnOf(line, offset);
+    const int inLine = static_cast<int>(lines_.columnOf(line, offset));
     const QTextLine row = layout->lineForTextPosition(inLine);
     const qreal x = row.isValid() ? row.cursorToX(inLine) : 0;
     const int target = (row.isValid() ? row.lineNumber() : 0) + direction;
@@ -75,7 +64,7 @@ void ReceivedTextView::selectWordAt(std::size_t offset) {
     std::size_t from = std::min(offset, bytes.size()), to = from;
     while (from > 0 && isWordByte(bytes[from - 1])) --from;
     while (to < bytes.size() && isWordByte(bytes[to])) ++to;
-    if (from == to && to < bytes.size() && bytes[to] != '\r') ++to;  // a lone sign or blank
+    if (from == to && to < bytes.size() && !lines_.isLineBreakAt(to)) ++to;  // a lone sign or blank
     select(from, to);
 }
 
@@ -112,8 +101,8 @@ void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
     else if (event->key() == Qt::Key_End && control) scrollTo(kEnd);
     else if (event->key() == Qt::Key_PageUp) scrollTo(moved(top_, -rowsInView()));
     else if (event->key() == Qt::Key_PageDown) scrollTo(moved(top_, rowsInView()));
-    else if (event->key() == Qt::Key_Left) moveCursor(stepCharacter(cursor_, -1), shift);
-    else if (event->key() == Qt::Key_Right) moveCursor(stepCharacter(cursor_, 1), shift);
+    else if (event->key() == Qt::Key_Left) moveCursor(lines_.previousCharacter(cursor_), shift);
+    else if (event->key() == Qt::Key_Right) moveCursor(lines_.nextCharacter(cursor_), shift);
     else if (event->key() == Qt::Key_Up && shift) moveCursor(offsetOnNeighbourRow(cursor_, -1), true);
     else if (event->key() == Qt::Key_Down && shift) moveCursor(offsetOnNeighbourRow(cursor_, 1), true);
     else if (event->key() == Qt::Key_Up) scrollTo(moved(top_, -1));

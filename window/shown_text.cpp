@@ -24,14 +24,31 @@ ShownCharacters buildTable() {
     return table;
 }
 
+void appendShown(QString& shown, std::string_view bytes) {
+    static const ShownCharacters table = buildTable();
+    for (unsigned char byte : bytes) shown.append(table[byte]);
+}
+
 }  // namespace
 
-QString shownText(std::string_view bytes) {
-    static const ShownCharacters table = buildTable();
+QString shownBytes(std::string_view bytes) {
     QString shown;
     shown.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char byte : bytes)
-        if (byte != '\r') shown.append(table[byte]);
+    appendShown(shown, bytes);
+    return shown;
+}
+
+QString shownText(const reading::ReceivedLines& text, std::size_t from, std::size_t to,
+                  LineBreaks lineBreaks) {
+    const std::size_t end = std::min(to, text.size());
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(end - std::min(from, end)));
+    text.forEachRun(
+        from, end, [&](std::string_view run) { appendShown(shown, run); },
+        [&](std::string_view lineBreak) {
+            if (lineBreaks == LineBreaks::Newline) shown += u'\n';
+            else shown += QLatin1String(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
+        });
     return shown;
 }
 

@@ -2,13 +2,25 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string_view>
+
+#include "reading/received_lines.h"
 
 namespace window {
 
-// Each byte as its Windows-1250 character; the CR of a CR LF line break is left out. Byte 0
-// shows as U+2400 and the bytes that Windows-1250 leaves undefined as U+FFFD, so that nothing
-// after them is hidden; the received bytes themselves are kept unchanged elsewhere.
-QString shownText(std::string_view bytes);
+// Each byte as its Windows-1250 character. Byte 0 shows as U+2400 and the bytes that
+// Windows-1250 leaves undefined as U+FFFD, so that nothing after them is hidden; the received
+// bytes themselves are kept unchanged in the model.
+QString shownBytes(std::string_view bytes);
+
+enum class LineBreaks {
+    Newline,     // each line break as one '\n', as text is copied
+    ByteForByte  // each byte of a line break kept, so that character offsets are byte offsets
+};
+
+// The received text from byte `from` to byte `to`, as shown.
+QString shownText(const reading::ReceivedLines& text, std::size_t from, std::size_t to,
+                  LineBreaks lineBreaks);
 
 }  // namespace window

@@ -9,7 +9,7 @@
 #include "reading/receive_poll.h"
 #include "reading/value_log.h"
 #include "test_bytes.h"
-#include "window/received_lines.h"
+#include "reading/received_lines.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ private:
 
 class IndexingWindow final : public reading::ReaderWindow {
 public:
-    window::ReceivedLines lines;
+    reading::ReceivedLines lines;
     reading::SettingTexts settingTexts() const override { return {}; }
     void showStatus(std::string_view) override {}
     void appendReceived(std::string_view bytes) override { lines.append(bytes); }
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = window.lines.bytes();
     std::string joined;
     for (std::size_t i = 0; i < window.lines.count(); ++i) {
-        require(window.lines.text(i).size() <= window::ReceivedLines::kMaxPieceBytes);
+        require(window.lines.text(i).size() <= reading::ReceivedLines::kMaxPieceBytes);
         require(window.lines.lineAt(window.lines.start(i)) == i);
         joined.append(text.substr(window.lines.start(i), (i + 1 < window.lines.count() ? window.lines.start(i + 1) : text.size()) - window.lines.start(i)));
     }

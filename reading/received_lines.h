@@ -1,0 +1,83 @@
+// The received text: the bytes as they arrived, with CR LF line breaks, and an index of where
+// each line starts, kept up as bytes arrive, so that any line is found at once however much the
+// text holds. What a line break is, and how an offset maps to a line and a column, is known here
+// and nowhere else.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reading {
+
+class ReceivedLines {
+public:
+    // A CR arriving from the line becomes this pair; an LF alone is dropped before it gets here.
+    static constexpr std::string_view kLineBreak = "\r\n";
+    // A line longer than this is indexed as several pieces, so that laying out the piece in
+    // view costs the same however long a stream without CR has run.
+    static constexpr std::size_t kMaxPieceBytes = 512;
+
+    ReceivedLines();
+
+    // `bytes` with CR LF line breaks, as the receive poll hands them over.
+    void append(std::string_view bytes);
+    void clear();
+
+    std::string_view bytes() const { return bytes_; }
+    std::size_t size() const { return bytes_.size(); }
+
+    // Lines (and pieces of long lines); at least 1, the last possibly empty.
+    std::size_t count() const { return starts_.size(); }
+    std::size_t start(std::size_t line) const { return starts_[line]; }
+    // Where the line's text ends, before its line break if it has one.
+    std::size_t end(std::size_t line) const;
+    std::string_view text(std::size_t line) const;
+    // The line holding byte `offset` (the last line for the end of the text).
+    std::size_t lineAt(std::size_t offset) const;
+    // Where `offset` falls in the text of `line`; a line break counts as the line's end.
+    std::size_t columnOf(std::size_t line, std::size_t offset) const;
+
+    // Whether a line break begins at `offset`.
+    bool isLineBreakAt(std::size_t offset) const;
+    // The offset one character on or back, a line break counting as one character.
+    std::size_t nextCharacter(std::size_t offset) const;
+    std::size_t previousCharacter(std::size_t offset) const;
+
+    // Walks the bytes from `from` to `to`: `onText` gets each run between line breaks, and
+    // `onLineBreak` each line break, as the part of it that lies in the range.
+    template <typename OnText, typename OnLineBreak>
+    void forEachRun(std::size_t from, std::size_t to, OnText onText, OnLineBreak onLineBreak) const;
+
+private:
+    bool lineBreakEndsAt(std::size_t offset) const;
+
+    std::string bytes_;
+    std::vector<std::size_t> starts_;
+};
+
+template <typename OnText, typename OnLineBreak>
+void ReceivedLines::forEachRun(std::size_t from, std::size_t to, OnText onText,
+                               OnLineBreak onLineBreak) const {
+    to = std::min(to, bytes_.size());
+    from = std::min(from, to);
+    const std::string_view all = bytes_;
+    if (from < to && from > 0 && isLineBreakAt(from - 1)) {  // starts inside a line break
+        onLineBreak(all.substr(from, kLineBreak.size() - 1));
+        from += kLineBreak.size() - 1;
+    }
+    // The search looks one byte past `to`, for a break that the range cuts in two.
+    const std::string_view searched = all.substr(0, std::min(to + 1, all.size()));
+    while (from < to) {
+        const std::size_t lineBreak = std::min(searched.find(kLineBreak, from), to);
+        if (lineBreak > from) onText(all.substr(from, lineBreak - from));
+        if (lineBreak == to) break;
+        const std::size_t after = std::min(lineBreak + kLineBreak.size(), to);
+        onLineBreak(all.substr(lineBreak, after - lineBreak));
+        from = after;
+    }
+}
+
+}  // namespace reading
