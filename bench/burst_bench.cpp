@@ -9,6 +9,7 @@
 #include <map>
 
 #include "buffer_line.h"
+#include "form1_tick.h"
 #include "window/form1.h"
 
 namespace {
@@ -16,12 +17,6 @@ namespace {
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr std::size_t kBurst = 2 * kMegabyte;
 std::map<long, double> megabytesPerSecond;  // by megabytes held
-
-void tick(window::Form1& form) {
-    QTimer* timer1 = form.findChild<QTimer*>("Timer1");
-    QTimerEvent event(timer1->timerId());
-    QCoreApplication::sendEvent(timer1, &event);
-}
 
 void Burst(benchmark::State& state) {
     const long held = state.range(0);
@@ -38,7 +33,7 @@ void Burst(benchmark::State& state) {
         for (long i = 0; i < held; ++i) form.appendReceived(chunk);
         line.arrive(burst);
         state.ResumeTiming();
-        tick(form);
+        tickTimer1(form);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBurst));
     state.counters["MB_per_s"] = benchmark::Counter(

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
     int repaints = 0;
     int ends = 0;
     std::vector<std::string> saveFailures;
+    std::function<void()> onEndProgram;  // to see what had happened by then
 
     reading::SettingTexts settingTexts() const override { return texts; }
     void showStatus(std::string_view s) override { status = s; }
@@ -60,7 +62,10 @@ public:
     void clearReceived() override { received.clear(); }
     std::string_view receivedText() const override { return received; }
     void reportSaveFailure(std::string_view reason) override { saveFailures.emplace_back(reason); }
-    void endProgram() override { ++ends; }
+    void endProgram() override {
+        ++ends;
+        if (onEndProgram) onEndProgram();
+    }
 };
 
 }  // namespace fakes

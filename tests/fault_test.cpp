@@ -15,8 +15,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "form1_tick.h"
 #include "pty.h"
 #include "serial/rs232_library.h"
+#include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 #include "window/form1.h"
@@ -40,11 +42,7 @@ struct Faults : testing::Test {
     }
     void click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
     std::string status() { return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString(); }
-    void tick() {
-        QTimer* timer1 = form->findChild<QTimer*>("Timer1");
-        QTimerEvent event(timer1->timerId());
-        QCoreApplication::sendEvent(timer1, &event);
-    }
+    void tick() { tickTimer1(*form); }
     // Ticks until the received text has `size` bytes, or a generous wait ran out.
     std::string_view tickUntil(std::size_t size) {
         const auto giveUp = std::chrono::steady_clock::now() + 10s;
@@ -142,16 +140,11 @@ TEST_F(Faults, ManyMegabytesSavedWhileMoreArriveLoseNothing) {
 
     ASSERT_EQ(form->receivedText().size(), expected.size());
     EXPECT_TRUE(form->receivedText() == expected);
-    const std::string saved = fileBytes(dir.path() / "DATA.TXT");
-    const std::string header = "\r\nZAPIS HODNOT : \r\n";
-    const std::size_t first = saved.find(header) + header.size();
-    const std::size_t second = saved.find("CAS ZAPISU : ", first);
-    ASSERT_NE(second, std::string::npos);
-    const std::string firstText = saved.substr(first, second - first - 2);
-    EXPECT_GE(firstText.size(), expected.size() / 2);
-    EXPECT_TRUE(expected.starts_with(firstText));
-    const std::size_t last = saved.find(header, second) + header.size();
-    EXPECT_TRUE(saved.substr(last) == expected + "\r\n");
+    const std::vector<SavedRecord> saved = savedRecords(fileBytes(dir.path() / "DATA.TXT"));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_GE(saved[0].text.size(), expected.size() / 2);
+    EXPECT_TRUE(expected.starts_with(saved[0].text));
+    EXPECT_TRUE(saved[1].text == expected);
 }
 
 }  // namespace

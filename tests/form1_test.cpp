@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "form1_tick.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 #include "window/received_text_view.h"
@@ -40,12 +41,7 @@ struct Form1Test : testing::Test {
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QString status() { return control<QLabel>("Label1")->text(); }
     QString shown() { return control<window::ReceivedTextView>("Text4")->text(); }
-    // One tick of Timer1, as its timeout delivers it.
-    void tick() {
-        QTimer* timer1 = form.findChild<QTimer*>("Timer1");
-        QTimerEvent event(timer1->timerId());
-        QCoreApplication::sendEvent(timer1, &event);
-    }
+    void tick() { tickTimer1(form); }
 };
 
 TEST_F(Form1Test, OpensWithItsDefaults) {
@@ -193,7 +189,7 @@ TEST_F(Form1Test, StopBeforeAnyStartClosesPortZero) {
     EXPECT_EQ(status(), "COM VYPNUT");
 }
 
-TEST_F(Form1Test, ClosingTheWindowClosesThePortOnce) {
+TEST_F(Form1Test, ClosingTheWindowAfterStopClosesThePortAgain) {
     click("Command1");
     click("Command4");
     EXPECT_TRUE(form.close());

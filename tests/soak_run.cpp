@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "saved_records.h"
 #include "serial/rs232_library.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
@@ -44,21 +45,6 @@ std::string knownStream() {
         else stream.push_back(static_cast<char>(r & 0xFF));
     }
     return stream;
-}
-
-// The received texts of the records in DATA.TXT, in order.
-std::vector<std::string> savedTexts(const std::string& file) {
-    const std::string head = "CAS ZAPISU : ", middle = "\r\nZAPIS HODNOT : \r\n";
-    std::vector<std::string> texts;
-    for (std::size_t at = file.find(head); at != std::string::npos;) {
-        const std::size_t from = at + head.size() + 8 + middle.size();
-        // A record's text may hold anything; the next record is where the expected text ends.
-        const std::size_t next = file.find("\r\n" + head, from + (texts.empty() ? 0 : texts.back().size()));
-        const std::size_t to = next == std::string::npos ? file.size() - 2 : next;
-        texts.push_back(file.substr(from, to - from));
-        at = next == std::string::npos ? next : next + 2;
-    }
-    return texts;
 }
 
 std::size_t differences(const std::string& saved, const std::string& expected) {
@@ -134,7 +120,8 @@ int main(int argc, char* argv[]) {
         for (long i = 0; i < passes; ++i) all += stream;
         return asReceived(all);
     }();
-    const std::vector<std::string> saved = savedTexts(fileBytes("DATA.TXT"));
+    std::vector<std::string> saved;
+    for (SavedRecord& record : savedRecords(fileBytes("DATA.TXT"))) saved.push_back(std::move(record.text));
     std::size_t diff = saved.empty() ? expected.size() : differences(saved.back(), expected);
     std::size_t notPrefixes = 0;
     for (std::size_t i = 0; i + 1 < saved.size(); ++i) notPrefixes += !expected.starts_with(saved[i]);

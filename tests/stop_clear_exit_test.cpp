@@ -13,7 +13,10 @@ struct StopClearExit : testing::Test {
 };
 
 TEST_F(StopClearExit, ExitClosesThePortThenEndsTheProgram) {
+    std::vector<std::int16_t> closedBeforeTheEnd;
+    window.onEndProgram = [&] { closedBeforeTheEnd = line.closes; };
     reading::exitProgram(state, line, window);
+    EXPECT_EQ(closedBeforeTheEnd, std::vector<std::int16_t>{4});
     EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});
     EXPECT_EQ(window.ends, 1);
     EXPECT_EQ(window.status, "COM VYPNUT");  // nothing is shown on the way out

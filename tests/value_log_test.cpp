@@ -83,6 +83,8 @@ TEST(ValueLogClock, LocalTimeIsAValidTimeOfDay) {
     EXPECT_LT(now.hour, 24);
     EXPECT_GE(now.minute, 0);
     EXPECT_LT(now.minute, 60);
+    EXPECT_GE(now.second, 0);
+    EXPECT_LE(now.second, 60);  // 60 in a leap second
 }
 
 // Each way DATA.TXT can't be written: reported, the text kept, the file as it was.
@@ -95,7 +97,7 @@ TEST_F(ValueLog, FolderInItsPlaceIsReported) {
     EXPECT_EQ(window.received, "7\r\n");
 }
 
-TEST_F(ValueLog, FullDiskLeavesNoHalfRecord) {
+TEST_F(ValueLog, FullDiskIsReported) {
     std::filesystem::create_symlink("/dev/full", dir.path() / "DATA.TXT");
     reading::saveValue(window, fixedClock(1, 1, 1));
     ASSERT_EQ(window.saveFailures.size(), 1u);
@@ -131,7 +133,7 @@ TEST_F(ValueLog, ReadOnlyFolderIsReported) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "DATA.TXT"));
 }
 
-TEST(AppendWhole, WriteFailingPartWayCutsTheFileBack) {
+TEST(AppendWhole, WriteFailingPartWayLeavesNoHalfRecord) {
     // A file size limit makes the kernel refuse the part beyond it.
     TempDir dir;
     std::ofstream("limited", std::ios::binary) << std::string(1000, 'x');

@@ -3,7 +3,7 @@
 # tests/fuzz/corpus (which it leaves as it is). A crash or a broken invariant stops it with the
 # input that caused it saved in the current folder.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_missing_packages clang libclang-rt-14-dev
+install_missing_packages clang libclang-rt-dev  # the sanitizer runtime of the default clang
 SECONDS_EACH=${1:-300}
 BUILD="$REPO_ROOT/build-fuzz"
 CXX=clang++ cmake -S "$REPO_ROOT/tests/fuzz" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ >/dev/null

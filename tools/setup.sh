@@ -4,7 +4,7 @@ set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-14-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-dev)
 
 install_missing_packages() {
     local missing=()

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the fuzzers briefly, then the test suite
-# once in a plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: the test suite in a plain build first,
+# so that a broken build or test shows in seconds, then the fuzzers briefly, then the suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages
 export QT_QPA_PLATFORM=offscreen
 
-# A short run of each fuzzer first; tools/fuzz.sh with more seconds runs them longer.
-"$REPO_ROOT/tools/fuzz.sh" 30
-
 setup_build "$REPO_ROOT/build"
 ctest --test-dir "$REPO_ROOT/build" --output-on-failure --parallel "$(nproc)"
+
+# A short run of each fuzzer; tools/fuzz.sh with more seconds runs them longer.
+"$REPO_ROOT/tools/fuzz.sh" 30
 
 setup_build "$REPO_ROOT/build-sanitize" -DCD4021_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

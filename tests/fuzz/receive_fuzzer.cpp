@@ -1,6 +1,7 @@
 // An arbitrary byte stream, arriving over several ticks, through the receive poll into the text,
 // its line index and a DATA.TXT record: the record parses back into exactly the bytes received
 // with LF dropped and CR made CR LF.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,8 +9,9 @@
 
 #include "reading/receive_poll.h"
 #include "reading/value_log.h"
-#include "test_bytes.h"
 #include "reading/received_lines.h"
+#include "saved_records.h"
+#include "test_bytes.h"
 
 namespace {
 
@@ -81,28 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = "/dev/shm/receive_fuzzer_" + std::to_string(getpid()) + ".txt";
     unlink(path.c_str());
     require(!reading::appendWhole(path.c_str(), reading::valueLogRecord(time, text)));
-    const std::string record = fileBytes(path.c_str());
-    const std::string head = "CAS ZAPISU : ";
-    const std::string middle = "\r\nZAPIS HODNOT : \r\n";
-    require(record.compare(0, head.size(), head) == 0);
-    require(record.compare(head.size() + 8, middle.size(), middle) == 0);
-    require(record.size() >= head.size() + 8 + middle.size() + 2 && record.ends_with("\r\n"));
-    const std::string_view saved = std::string_view(record).substr(
-        head.size() + 8 + middle.size(), record.size() - head.size() - 8 - middle.size() - 2);
-    std::string parsed;
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (saved[i] == '\r') {
-            require(i + 1 < saved.size() && saved[i + 1] == '\n');
-            ++i;
-        } else {
-            require(saved[i] != '\n');
-        }
-        parsed.push_back(saved[i - (saved[i] == '\n' ? 1 : 0)]);
-    }
-    std::string sent;
-    for (char c : stream)
-        if (c != '\n') sent.push_back(c);
-    require(parsed == sent);
+    // A text that holds a record header of its own can't be told apart from two records:
+    // DATA.TXT has no escaping. Such a text is not parsed back.
+    if (text.find("\r\nCAS ZAPISU : ") != std::string_view::npos) return 0;
+    const std::vector<SavedRecord> saved = savedRecords(fileBytes(path.c_str()));
+    char clock[9];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    require(saved.size() == 1 && saved[0].time == clock && saved[0].text == text);
     require(text == asReceived(stream));
     return 0;
 }

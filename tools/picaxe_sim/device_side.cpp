@@ -10,32 +10,6 @@
 
 namespace sim {
 
-timespec now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-}
-
-bool earlier(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-timespec later(timespec from, long long nanoseconds) {
-    const long long total = from.tv_nsec + nanoseconds;
-    from.tv_sec += static_cast<time_t>(total / 1'000'000'000);
-    from.tv_nsec = static_cast<long>(total % 1'000'000'000);
-    return from;
-}
-
-bool sleepUntil(const timespec& until, const volatile bool& stopping) {
-    while (!stopping) {
-        const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-        if (result == 0) return !stopping;
-        if (result != EINTR) return false;
-    }
-    return false;
-}
-
 DeviceSide::DeviceSide(long baud, const std::string& link)
     : link_(link), bytesPerSecond_(std::max(1L, baud / 10)) {
     int device = -1;
@@ -67,7 +41,7 @@ bool DeviceSide::readerPresent() const {
     return poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) == 0;
 }
 
-bool DeviceSide::send(std::string_view bytes, const volatile bool& stopping) {
+bool DeviceSide::send(std::string_view bytes, const StopFlag& stopping) {
     // Chunks of what the line carries in 10 ms, each written when its last byte would be through.
     const std::size_t chunk = static_cast<std::size_t>(std::max(1L, bytesPerSecond_ / 100));
     // After a pause the line is idle: pacing starts again from now, not from the last byte.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <time.h>
 
+#include "monotonic_clock.h"
+
 namespace sim {
 
 class DeviceSide {
@@ -18,7 +20,7 @@ public:
     const std::string& path() const { return path_; }
     bool readerPresent() const;
     // Writes `bytes` no faster than the baud rate allows; false when stopped or the write failed.
-    bool send(std::string_view bytes, const volatile bool& stopping);
+    bool send(std::string_view bytes, const StopFlag& stopping);
 
 private:
     int controller_ = -1;
@@ -27,11 +29,5 @@ private:
     long bytesPerSecond_;
     timespec due_{};  // when the last byte sent is through the line
 };
-
-// Sleeps until `until` on the monotonic clock; false when a signal asked to stop.
-bool sleepUntil(const timespec& until, const volatile bool& stopping);
-timespec now();
-bool earlier(const timespec& a, const timespec& b);
-timespec later(timespec from, long long nanoseconds);
 
 }  // namespace sim

@@ -9,9 +9,9 @@
 
 namespace {
 
-volatile bool stopping = false;
+sim::StopFlag stopping = 0;
 
-extern "C" void onStopSignal(int) { stopping = true; }
+extern "C" void onStopSignal(int) { stopping = 1; }
 
 void stopOnSignals() {
     struct sigaction action {};
