@@ -15,8 +15,8 @@ public:
         waiting = std::move(bytes);
         next = 0;
     }
-    std::int16_t openCom(std::int16_t port, std::int32_t, std::int16_t, std::int16_t,
-                         std::int16_t, std::int16_t, std::int16_t) override {
+    std::int16_t openCom(std::int16_t port, std::int32_t, std::int16_t, std::int16_t, std::int16_t,
+                         std::int16_t, std::int16_t) override {
         return port;
     }
     std::int16_t readByte(std::int16_t) override {

@@ -59,10 +59,11 @@ int main(int argc, char* argv[]) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (megabytesPerSecond.count(0) && megabytesPerSecond.count(50) && megabytesPerSecond[0] > 0)
-        std::printf("burst: %.1f MB/s with nothing held, %.1f MB/s with 50 MB held, ratio %.2f "
-                    "(targets: >= 20 MB/s, ratio >= 0.8)\n",
-                    megabytesPerSecond[0], megabytesPerSecond[50],
-                    megabytesPerSecond[50] / megabytesPerSecond[0]);
+        std::printf(
+            "burst: %.1f MB/s with nothing held, %.1f MB/s with 50 MB held, ratio %.2f "
+            "(targets: >= 20 MB/s, ratio >= 0.8)\n",
+            megabytesPerSecond[0], megabytesPerSecond[50],
+            megabytesPerSecond[50] / megabytesPerSecond[0]);
     benchmark::Shutdown();
     return 0;
 }

@@ -99,8 +99,10 @@ int main(int argc, char* argv[]) {
         form.clearReceived();
         window::Form1 other(line);
         const double noCr = heldCost(other, withoutLineBreaks(kMegabyte));
-        std::printf("memory: %.2f resident bytes per held byte of short lines, %.2f without CR "
-                    "(target <= 8)\n", lines, noCr);
+        std::printf(
+            "memory: %.2f resident bytes per held byte of short lines, %.2f without CR "
+            "(target <= 8)\n",
+            lines, noCr);
         return 0;
     }
 
@@ -126,12 +128,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         const QPointF centre = QRectF(start->rect()).center();
         postedAt = clock.nsecsElapsed();
-        QCoreApplication::postEvent(start, new QMouseEvent(QEvent::MouseButtonPress, centre,
-                                                           start->mapToGlobal(centre), Qt::LeftButton,
-                                                           Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(start, new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                                                           start->mapToGlobal(centre), Qt::LeftButton,
-                                                           Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            start, new QMouseEvent(QEvent::MouseButtonPress, centre, start->mapToGlobal(centre),
+                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            start, new QMouseEvent(QEvent::MouseButtonRelease, centre, start->mapToGlobal(centre),
+                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
 
     double cpuAtStart = 0;
@@ -151,11 +153,13 @@ int main(int argc, char* argv[]) {
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
     }
-    const double maxClick = clickMilliseconds.empty()
-                                ? 0 : *std::max_element(clickMilliseconds.begin(), clickMilliseconds.end());
-    std::printf("%s on %s: cpu_percent=%.2f click_median_ms=%.2f click_max_ms=%.2f "
-                "received_bytes=%zu (targets: cpu <= 2 %%, click <= 100 ms)\n",
-                scenario.c_str(), qPrintable(QGuiApplication::platformName()), 100 * cpu / wall,
-                median(clickMilliseconds), maxClick, form.receivedText().size());
+    const double maxClick = clickMilliseconds.empty() ? 0
+                                                      : *std::max_element(clickMilliseconds.begin(),
+                                                                          clickMilliseconds.end());
+    std::printf(
+        "%s on %s: cpu_percent=%.2f click_median_ms=%.2f click_max_ms=%.2f "
+        "received_bytes=%zu (targets: cpu <= 2 %%, click <= 100 ms)\n",
+        scenario.c_str(), qPrintable(QGuiApplication::platformName()), 100 * cpu / wall,
+        median(clickMilliseconds), maxClick, form.receivedText().size());
     return 0;
 }

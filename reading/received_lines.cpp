@@ -11,7 +11,8 @@ void ReceivedLines::append(std::string_view bytes) {
         ++offset;
         // A piece never ends between the two bytes of a line break.
         const bool pieceFull = offset - starts_.back() >= kMaxPieceBytes && byte != kLineBreak[0];
-        if ((byte == kLineBreak.back() && lineBreakEndsAt(offset)) || pieceFull) starts_.push_back(offset);
+        if ((byte == kLineBreak.back() && lineBreakEndsAt(offset)) || pieceFull)
+            starts_.push_back(offset);
     }
 }
 
@@ -22,7 +23,8 @@ void ReceivedLines::clear() {
 
 bool ReceivedLines::lineBreakEndsAt(std::size_t offset) const {
     return offset >= kLineBreak.size() &&
-           std::string_view(bytes_).substr(offset - kLineBreak.size(), kLineBreak.size()) == kLineBreak;
+           std::string_view(bytes_).substr(offset - kLineBreak.size(), kLineBreak.size()) ==
+               kLineBreak;
 }
 
 bool ReceivedLines::isLineBreakAt(std::size_t offset) const {

@@ -26,8 +26,8 @@ std::optional<SerialSettings> settingsFromTexts(const SettingTexts& texts) {
     const auto stopBits = fitting<std::int16_t>(leadingNumber(texts[4]));
     const auto bufferSize = fitting<std::int16_t>(leadingNumber(texts[5]));
     if (!port || !baud || !parity || !dataBits || !stopBits || !bufferSize) return std::nullopt;
-    return SerialSettings{static_cast<std::int16_t>(*port & 7), *baud, *parity, *dataBits,
-                          *stopBits, *bufferSize};
+    return SerialSettings{
+        static_cast<std::int16_t>(*port & 7), *baud, *parity, *dataBits, *stopBits, *bufferSize};
 }
 
 }  // namespace reading

@@ -110,17 +110,18 @@ TEST_P(TooWide, FailsWithoutCallingOpen) {
     EXPECT_EQ(state.portNumber, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TooWide,
-    testing::Values(WidthCase{"port_beyond_32_bit", 0, "2147483648"},
-                    WidthCase{"port_infinite", 0, "1e400"},
-                    WidthCase{"baud_beyond_32_bit", 1, "2147483648"},
-                    WidthCase{"baud_below_32_bit", 1, "-2147483649"},
-                    WidthCase{"parity_beyond_16_bit", 2, "32768"},
-                    WidthCase{"data_bits_below_16_bit", 3, "-32769"},
-                    WidthCase{"stop_bits_exponent", 4, "1e5"},
-                    WidthCase{"buffer_infinite", 5, "-1D400"}),
-    [](const testing::TestParamInfo<WidthCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, TooWide,
+                         testing::Values(WidthCase{"port_beyond_32_bit", 0, "2147483648"},
+                                         WidthCase{"port_infinite", 0, "1e400"},
+                                         WidthCase{"baud_beyond_32_bit", 1, "2147483648"},
+                                         WidthCase{"baud_below_32_bit", 1, "-2147483649"},
+                                         WidthCase{"parity_beyond_16_bit", 2, "32768"},
+                                         WidthCase{"data_bits_below_16_bit", 3, "-32769"},
+                                         WidthCase{"stop_bits_exponent", 4, "1e5"},
+                                         WidthCase{"buffer_infinite", 5, "-1D400"}),
+                         [](const testing::TestParamInfo<WidthCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(ConnectionStart, WidestFittingValuesArePassedAsTheyAre) {
     window.texts = {"1", "2147483647", "32767", "-32768", "32767", "-32768"};

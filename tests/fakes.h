@@ -46,8 +46,8 @@ public:
 
 class RecordingWindow final : public reading::ReaderWindow {
 public:
-    reading::SettingTexts texts = {"1 COM1", "1200", "0 no parity", "8 bits ", "0 stop1",
-                                   "1 buffer"};
+    reading::SettingTexts texts = {"1 COM1",  "1200",    "0 no parity",
+                                   "8 bits ", "0 stop1", "1 buffer"};
     std::string status = "COM VYPNUT";
     std::string received;
     int repaints = 0;

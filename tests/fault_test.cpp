@@ -1,10 +1,10 @@
 // What the world does to the reader: a vanishing device, a busy port, a broken library, a file
 // that can't be written, and many megabytes saved while more arrive. Real window, real
 // librs232.so, pseudo-terminals as devices.
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 
 #include "form1_tick.h"
 #include "pty.h"
-#include "serial/rs232_library.h"
 #include "saved_records.h"
+#include "serial/rs232_library.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 #include "window/form1.h"
@@ -41,7 +41,9 @@ struct Faults : testing::Test {
         fs::create_symlink(device.devicePath(), com1);
     }
     void click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
-    std::string status() { return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString(); }
+    std::string status() {
+        return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString();
+    }
     void tick() { tickTimer1(*form); }
     // Ticks until the received text has `size` bytes, or a generous wait ran out.
     std::string_view tickUntil(std::size_t size) {

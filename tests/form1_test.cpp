@@ -38,7 +38,9 @@ struct Form1Test : testing::Test {
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
     QString status() { return control<QLabel>("Label1")->text(); }
     QString shown() { return control<window::ReceivedTextView>("Text4")->text(); }
     void tick() { tickTimer1(form); }
@@ -85,7 +87,8 @@ TEST_F(Form1Test, EveryCaptionFitsItsControl) {
         const QString text = button ? button->text() : label->text();
         const QStringList lines = text.split(u'\n');
         for (const QString& line : lines)
-            EXPECT_LE(control->fontMetrics().horizontalAdvance(line), control->width() - (button ? 2 : 0))
+            EXPECT_LE(control->fontMetrics().horizontalAdvance(line),
+                      control->width() - (button ? 2 : 0))
                 << control->objectName().toStdString() << ": " << line.toStdString();
         EXPECT_LE(lines.size() * control->fontMetrics().height(), control->height())
             << control->objectName().toStdString();

@@ -35,11 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"exponent_d", "1d3", 1000}, Case{"exponent_upper_d", "2.5D2", 250},
         Case{"exponent_signed", "15e-1", 1}, Case{"exponent_plus", "1e+2", 100},
         Case{"exponent_without_digits", "7e", 7}, Case{"exponent_sign_only", "7e+x", 7},
-        Case{"blanks_in_exponent", "1 e 2", 100}, Case{"empty", "", 0}, Case{"blanks_only", "  ", 0},
-        Case{"not_a_number", "COM1", 0}, Case{"sign_only", "-", 0}, Case{"point_only", ".", 0},
-        Case{"hexadecimal_not_read", "&H10", 0}, Case{"c_hexadecimal_not_read", "0x10", 0},
-        Case{"infinity_word_not_read", "inf", 0}, Case{"underflow", "1e-400", 0},
-        Case{"czech_letter_ends", "5č", 5}),
+        Case{"blanks_in_exponent", "1 e 2", 100}, Case{"empty", "", 0},
+        Case{"blanks_only", "  ", 0}, Case{"not_a_number", "COM1", 0}, Case{"sign_only", "-", 0},
+        Case{"point_only", ".", 0}, Case{"hexadecimal_not_read", "&H10", 0},
+        Case{"c_hexadecimal_not_read", "0x10", 0}, Case{"infinity_word_not_read", "inf", 0},
+        Case{"underflow", "1e-400", 0}, Case{"czech_letter_ends", "5č", 5}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(LeadingNumberRange, HugeValuesComeOutInfinite) {

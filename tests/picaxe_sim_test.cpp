@@ -85,7 +85,9 @@ struct Reader {
         return receiveUntil([&] { return window.received.size() >= bytes; });
     }
     const std::string& receiveLines(long lines) {
-        return receiveUntil([&] { return std::count(window.received.begin(), window.received.end(), '\n') >= lines; });
+        return receiveUntil([&] {
+            return std::count(window.received.begin(), window.received.end(), '\n') >= lines;
+        });
     }
     template <typename Done>
     const std::string& receiveUntil(Done done) {

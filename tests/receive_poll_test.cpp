@@ -74,8 +74,10 @@ TEST_F(ReceivePoll, EveryByteValueArrivesInOrder) {
     std::string expected;
     for (int b = 0; b < 256; ++b) {
         line.codes.push_back(static_cast<std::int16_t>(b));
-        if (b == 13) expected += "\r\n";
-        else if (b != 10) expected.push_back(static_cast<char>(b));
+        if (b == 13)
+            expected += "\r\n";
+        else if (b != 10)
+            expected.push_back(static_cast<char>(b));
     }
     tick();
     EXPECT_EQ(window.received, expected);

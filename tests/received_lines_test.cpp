@@ -98,7 +98,8 @@ TEST(ReceivedLines, WalksARangeAsRunsAndLineBreaks) {
         {"starts on an LF", 3, 7, "<LF><CRLF>[3]"},
         {"past the end", 50, 60, ""},
     };
-    for (const auto& row : rows) EXPECT_EQ(walked(lines, row.from, row.to), row.expected) << row.name;
+    for (const auto& row : rows)
+        EXPECT_EQ(walked(lines, row.from, row.to), row.expected) << row.name;
 }
 
 }  // namespace

@@ -134,9 +134,11 @@ TEST_F(View, ContextMenuOffersCopyAndSelectAllInCzech) {
             menu->close();
         }
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view.mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            view.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(view.viewport(), &event);
-    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("&Kopírovat"), QString::fromUtf8("Vybrat vše")}));
+    EXPECT_EQ(offered,
+              (QStringList{QString::fromUtf8("&Kopírovat"), QString::fromUtf8("Vybrat vše")}));
     EXPECT_EQ(view.selectedText(), "42");  // Select All was chosen
 }
 

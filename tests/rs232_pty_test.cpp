@@ -22,8 +22,10 @@ std::string receive(std::int16_t port, std::size_t count) {
     const auto giveUp = std::chrono::steady_clock::now() + 5s;
     while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
         const std::int16_t code = READBYTE(port);
-        if (code == -1) std::this_thread::sleep_for(1ms);
-        else got.push_back(static_cast<char>(code));
+        if (code == -1)
+            std::this_thread::sleep_for(1ms);
+        else
+            got.push_back(static_cast<char>(code));
     }
     return got;
 }
@@ -104,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"non_standard_250000", 250000, 0, 0, 0},
                     LineCase{"non_standard_31250", 31250, 0, 0, 0},
                     LineCase{"one_and_half_stop", 1200, 0, 1, CSTOPB},
-                    LineCase{"two_stop", 1200, 2, 2, CSTOPB},
-                    LineCase{"mark", 1200, 3, 0, CMSPAR},
+                    LineCase{"two_stop", 1200, 2, 2, CSTOPB}, LineCase{"mark", 1200, 3, 0, CMSPAR},
                     LineCase{"space_two_stop", 4800, 4, 2, CMSPAR | CSTOPB}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
@@ -144,8 +145,10 @@ TEST_P(BadCodes, AreRefusedAndLeaveNothingOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCodes,
-    testing::Values(BadCase{"parity_7", 1, 1200, 7, 8, 0}, BadCase{"parity_minus", 1, 1200, -1, 8, 0},
-                    BadCase{"data_bits_9", 1, 1200, 0, 9, 0}, BadCase{"data_bits_4", 1, 1200, 0, 4, 0},
+    testing::Values(BadCase{"parity_7", 1, 1200, 7, 8, 0},
+                    BadCase{"parity_minus", 1, 1200, -1, 8, 0},
+                    BadCase{"data_bits_9", 1, 1200, 0, 9, 0},
+                    BadCase{"data_bits_4", 1, 1200, 0, 4, 0},
                     BadCase{"stop_code_3", 1, 1200, 0, 8, 3}, BadCase{"baud_0", 1, 0, 0, 8, 0},
                     BadCase{"baud_negative", 1, -9600, 0, 8, 0},
                     BadCase{"port_0", 0, 1200, 0, 8, 0}, BadCase{"port_8", 8, 1200, 0, 8, 0}),
@@ -188,7 +191,8 @@ TEST_F(Rs232, DeviceGoneGivesMinusOneAndALaterOpenWorks) {
     device.hangUp();
     std::string rest;
     for (int i = 0; i < 10; ++i)
-        if (const std::int16_t code = READBYTE(1); code != -1) rest.push_back(static_cast<char>(code));
+        if (const std::int16_t code = READBYTE(1); code != -1)
+            rest.push_back(static_cast<char>(code));
     EXPECT_LE(rest.size(), 2u);
     EXPECT_EQ(READBYTE(1), -1);
     CLOSECOM(1);

@@ -1,9 +1,10 @@
 // A broken serial library that lacks CLOSECOM.
 #include <cstdint>
 
-extern "C" __attribute__((visibility("default"))) std::int16_t OPENCOM(
-    std::int16_t port, std::int32_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-    std::int16_t) {
+extern "C" __attribute__((visibility("default"))) std::int16_t OPENCOM(std::int16_t port,
+                                                                       std::int32_t, std::int16_t,
+                                                                       std::int16_t, std::int16_t,
+                                                                       std::int16_t, std::int16_t) {
     return port;
 }
 

@@ -39,10 +39,14 @@ std::string knownStream() {
     while (stream.size() < 65536) {
         state = state * 1103515245 + 12345;
         const unsigned r = state >> 16;
-        if (r % 17 == 0) stream += "\r\n";
-        else if (r % 31 == 0) stream += '\r';
-        else if (r % 37 == 0) stream += '\n';
-        else stream.push_back(static_cast<char>(r & 0xFF));
+        if (r % 17 == 0)
+            stream += "\r\n";
+        else if (r % 31 == 0)
+            stream += '\r';
+        else if (r % 37 == 0)
+            stream += '\n';
+        else
+            stream.push_back(static_cast<char>(r & 0xFF));
     }
     return stream;
 }
@@ -121,17 +125,20 @@ int main(int argc, char* argv[]) {
         return asReceived(all);
     }();
     std::vector<std::string> saved;
-    for (SavedRecord& record : savedRecords(fileBytes("DATA.TXT"))) saved.push_back(std::move(record.text));
+    for (SavedRecord& record : savedRecords(fileBytes("DATA.TXT")))
+        saved.push_back(std::move(record.text));
     std::size_t diff = saved.empty() ? expected.size() : differences(saved.back(), expected);
     std::size_t notPrefixes = 0;
-    for (std::size_t i = 0; i + 1 < saved.size(); ++i) notPrefixes += !expected.starts_with(saved[i]);
+    for (std::size_t i = 0; i + 1 < saved.size(); ++i)
+        notPrefixes += !expected.starts_with(saved[i]);
     const double dataSeconds = static_cast<double>(form.receivedText().size()) / kBytesPerSecond;
 
-    std::printf("soak: %ld bytes sent in %ld passes, %zu bytes of text received, %zu saved in "
-                "the last of %zu records; differences %zu, earlier records not a prefix %zu; "
-                "peak memory %.1f MB; CPU %.2f ms per second of received data\n",
-                passes * static_cast<long>(stream.size()), passes, form.receivedText().size(),
-                saved.empty() ? 0 : saved.back().size(), saved.size(), diff, notPrefixes,
-                static_cast<double>(usage.ru_maxrss) / 1024, 1000 * cpu / std::max(dataSeconds, 1e-9));
+    std::printf(
+        "soak: %ld bytes sent in %ld passes, %zu bytes of text received, %zu saved in "
+        "the last of %zu records; differences %zu, earlier records not a prefix %zu; "
+        "peak memory %.1f MB; CPU %.2f ms per second of received data\n",
+        passes * static_cast<long>(stream.size()), passes, form.receivedText().size(),
+        saved.empty() ? 0 : saved.back().size(), saved.size(), diff, notPrefixes,
+        static_cast<double>(usage.ru_maxrss) / 1024, 1000 * cpu / std::max(dataSeconds, 1e-9));
     return diff == 0 && notPrefixes == 0 && saved.size() >= 2 ? 0 : 1;
 }

@@ -11,8 +11,10 @@
 inline std::string asReceived(std::string_view sent) {
     std::string text;
     for (char c : sent) {
-        if (c == '\r') text += "\r\n";
-        else if (c != '\n') text += c;
+        if (c == '\r')
+            text += "\r\n";
+        else if (c != '\n')
+            text += c;
     }
     return text;
 }

@@ -10,7 +10,8 @@ namespace window {
 void installCzechTranslations(QCoreApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     auto* qtbase = new QTranslator(&app);
-    if (qtbase->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtbase->load(QStringLiteral("qtbase_cs"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtbase);
 }
 

@@ -117,8 +117,8 @@ void Form1::buildControls() {
     chainTabOrder(byTabIndex);
 
     const std::initializer_list<const QWidget*> handled = {
-        settings_[0], settings_[1], settings_[2], settings_[3], settings_[4], settings_[5],
-        label1_,      command1_,    command2_,    command3_,    command4_,    command5_, text4_};
+        settings_[0], settings_[1], settings_[2], settings_[3], settings_[4], settings_[5], label1_,
+        command1_,    command2_,    command3_,    command4_,    command5_,    text4_};
     if (std::ranges::find(handled, nullptr) != handled.end())
         qFatal("Form1: a control that a handler needs is missing from the control table");
 }
@@ -126,27 +126,37 @@ void Form1::buildControls() {
 // Keeps the controls that the handlers use as they are built; a name that the table and this
 // list spell differently stops the program at its start, not at the first click.
 void Form1::keep(std::string_view name, QWidget* control) {
-    static constexpr std::array<std::string_view, 6> settingNames = {
-        "Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6"};
+    static constexpr std::array<std::string_view, 6> settingNames = {"Combo1", "Combo2", "Combo3",
+                                                                     "Combo4", "Combo5", "Combo6"};
     const auto as = [control, name]<typename Control>(Control*& member) {
         member = qobject_cast<Control*>(control);
-        if (member == nullptr) qFatal("Form1: %s is not of the kind its handlers expect", name.data());
+        if (member == nullptr)
+            qFatal("Form1: %s is not of the kind its handlers expect", name.data());
     };
     if (const auto setting = std::ranges::find(settingNames, name); setting != settingNames.end())
         as(settings_[static_cast<std::size_t>(setting - settingNames.begin())]);
-    else if (name == "Label1") as(label1_);
-    else if (name == "Command1") as(command1_);
-    else if (name == "Command2") as(command2_);
-    else if (name == "Command3") as(command3_);
-    else if (name == "Command4") as(command4_);
-    else if (name == "Command5") as(command5_);
-    else if (name == "Text4") as(text4_);
-    else if (name != "Label5") qFatal("Form1: no handler knows the control %s", name.data());
+    else if (name == "Label1")
+        as(label1_);
+    else if (name == "Command1")
+        as(command1_);
+    else if (name == "Command2")
+        as(command2_);
+    else if (name == "Command3")
+        as(command3_);
+    else if (name == "Command4")
+        as(command4_);
+    else if (name == "Command5")
+        as(command5_);
+    else if (name == "Text4")
+        as(text4_);
+    else if (name != "Label5")
+        qFatal("Form1: no handler knows the control %s", name.data());
 }
 
 void Form1::wireEvents() {
     using namespace reading;
-    connect(command1_, &QPushButton::clicked, this, [this] { startConnection(state_, line_, *this); });
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { startConnection(state_, line_, *this); });
     connect(&timer1_, &QTimer::timeout, this, [this] { pollReceived(state_, line_, *this); });
     connect(command4_, &QPushButton::clicked, this, [this] { stopReading(state_, line_, *this); });
     connect(command2_, &QPushButton::clicked, this, [this] { clearText(*this); });
@@ -178,11 +188,10 @@ void Form1::clearReceived() { text4_->clear(); }
 std::string_view Form1::receivedText() const { return text4_->bytes(); }
 
 void Form1::reportSaveFailure(std::string_view reason) {
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, windowTitle(),
-        QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
-            .arg(QLatin1String(reading::kValueLogFile), fromUtf8(reason)),
-        QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
+                                    .arg(QLatin1String(reading::kValueLogFile), fromUtf8(reason)),
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

@@ -42,9 +42,12 @@ public:
     }
     int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { view()->select(view()->cursorOffset(), view()->cursorOffset()); }
+    void removeSelection(int) override {
+        view()->select(view()->cursorOffset(), view()->cursorOffset());
+    }
     void setSelection(int, int start, int end) override {
-        view()->select(static_cast<std::size_t>(std::max(start, 0)), static_cast<std::size_t>(std::max(end, 0)));
+        view()->select(static_cast<std::size_t>(std::max(start, 0)),
+                       static_cast<std::size_t>(std::max(end, 0)));
     }
     int cursorPosition() const override { return static_cast<int>(view()->cursorOffset()); }
     void setCursorPosition(int position) override {
@@ -75,7 +78,8 @@ private:
 };
 
 QAccessibleInterface* receivedTextFactory(const QString&, QObject* object) {
-    if (auto* view = qobject_cast<ReceivedTextView*>(object)) return new ReceivedTextAccessible(view);
+    if (auto* view = qobject_cast<ReceivedTextView*>(object))
+        return new ReceivedTextAccessible(view);
     return nullptr;
 }
 

@@ -14,7 +14,7 @@ namespace window {
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
 constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth of lines
-}
+}  // namespace
 
 ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     installReceivedTextAccessibility();
@@ -25,8 +25,9 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int line) { scrollTo({static_cast<std::size_t>(line), 0}); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int line) {
+        scrollTo({static_cast<std::size_t>(line), 0});
+    });
     syncScrollBar(endPosition());
 }
 
@@ -35,12 +36,15 @@ ReceivedTextView::~ReceivedTextView() = default;
 void ReceivedTextView::append(std::string_view bytes) {
     const std::size_t at = lines_.bytes().size();
     lines_.append(bytes);
-    if (followingEnd_) scrollTo(kEnd);
-    else syncScrollBar(endPosition());
+    if (followingEnd_)
+        scrollTo(kEnd);
+    else
+        syncScrollBar(endPosition());
     viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent inserted(
-            this, static_cast<int>(at), shownText(lines_, at, lines_.size(), LineBreaks::ByteForByte));
+            this, static_cast<int>(at),
+            shownText(lines_, at, lines_.size(), LineBreaks::ByteForByte));
         QAccessible::updateAccessibility(&inserted);
     }
 }
@@ -118,14 +122,20 @@ ReceivedTextView::Position ReceivedTextView::lastRow() const {
 ReceivedTextView::Position ReceivedTextView::moved(Position from, long rows) const {
     Position p = from;
     for (; rows > 0; --rows) {
-        if (p.row + 1 < rowCount(p.line)) ++p.row;
-        else if (p.line + 1 < lines_.count()) p = {p.line + 1, 0};
-        else break;
+        if (p.row + 1 < rowCount(p.line))
+            ++p.row;
+        else if (p.line + 1 < lines_.count())
+            p = {p.line + 1, 0};
+        else
+            break;
     }
     for (; rows < 0; ++rows) {
-        if (p.row > 0) --p.row;
-        else if (p.line > 0) p = {p.line - 1, rowCount(p.line - 1) - 1};
-        else break;
+        if (p.row > 0)
+            --p.row;
+        else if (p.line > 0)
+            p = {p.line - 1, rowCount(p.line - 1) - 1};
+        else
+            break;
     }
     return p;
 }
@@ -138,7 +148,9 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
     const std::size_t line = lines_.lineAt(offset);
     const auto layout = layoutOf(line);
-    return {line, std::max(0, layout->lineForTextPosition(static_cast<int>(lines_.columnOf(line, offset))).lineNumber())};
+    return {line,
+            std::max(0, layout->lineForTextPosition(static_cast<int>(lines_.columnOf(line, offset)))
+                            .lineNumber())};
 }
 
 void ReceivedTextView::scrollTo(Position top) {
@@ -161,7 +173,8 @@ void ReceivedTextView::syncScrollBar(Position end) {
 
 void ReceivedTextView::ensureVisible(std::size_t offset) {
     const Position at = positionOf(offset);
-    if (at < top_) scrollTo(at);
+    if (at < top_)
+        scrollTo(at);
     else if (const Position topShowingIt = moved(at, -(rowsInView() - 1)); top_ < topShowingIt)
         scrollTo(topShowingIt);
 }

@@ -77,8 +77,10 @@ void ReceivedTextView::mousePressEvent(QMouseEvent* event) {
 void ReceivedTextView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
     const QPoint point = event->position().toPoint();
-    if (point.y() < 0) scrollTo(moved(top_, -1));
-    else if (point.y() > viewport()->height()) scrollTo(moved(top_, 1));
+    if (point.y() < 0)
+        scrollTo(moved(top_, -1));
+    else if (point.y() > viewport()->height())
+        scrollTo(moved(top_, 1));
     select(anchor_, offsetAt(point));
 }
 
@@ -95,19 +97,32 @@ void ReceivedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    if (event->matches(QKeySequence::Copy)) copy();
-    else if (event->matches(QKeySequence::SelectAll)) selectAll();
-    else if (event->key() == Qt::Key_Home && control) scrollTo({});
-    else if (event->key() == Qt::Key_End && control) scrollTo(kEnd);
-    else if (event->key() == Qt::Key_PageUp) scrollTo(moved(top_, -rowsInView()));
-    else if (event->key() == Qt::Key_PageDown) scrollTo(moved(top_, rowsInView()));
-    else if (event->key() == Qt::Key_Left) moveCursor(lines_.previousCharacter(cursor_), shift);
-    else if (event->key() == Qt::Key_Right) moveCursor(lines_.nextCharacter(cursor_), shift);
-    else if (event->key() == Qt::Key_Up && shift) moveCursor(offsetOnNeighbourRow(cursor_, -1), true);
-    else if (event->key() == Qt::Key_Down && shift) moveCursor(offsetOnNeighbourRow(cursor_, 1), true);
-    else if (event->key() == Qt::Key_Up) scrollTo(moved(top_, -1));
-    else if (event->key() == Qt::Key_Down) scrollTo(moved(top_, 1));
-    else QAbstractScrollArea::keyPressEvent(event);
+    if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::SelectAll))
+        selectAll();
+    else if (event->key() == Qt::Key_Home && control)
+        scrollTo({});
+    else if (event->key() == Qt::Key_End && control)
+        scrollTo(kEnd);
+    else if (event->key() == Qt::Key_PageUp)
+        scrollTo(moved(top_, -rowsInView()));
+    else if (event->key() == Qt::Key_PageDown)
+        scrollTo(moved(top_, rowsInView()));
+    else if (event->key() == Qt::Key_Left)
+        moveCursor(lines_.previousCharacter(cursor_), shift);
+    else if (event->key() == Qt::Key_Right)
+        moveCursor(lines_.nextCharacter(cursor_), shift);
+    else if (event->key() == Qt::Key_Up && shift)
+        moveCursor(offsetOnNeighbourRow(cursor_, -1), true);
+    else if (event->key() == Qt::Key_Down && shift)
+        moveCursor(offsetOnNeighbourRow(cursor_, 1), true);
+    else if (event->key() == Qt::Key_Up)
+        scrollTo(moved(top_, -1));
+    else if (event->key() == Qt::Key_Down)
+        scrollTo(moved(top_, 1));
+    else
+        QAbstractScrollArea::keyPressEvent(event);
 }
 
 void ReceivedTextView::wheelEvent(QWheelEvent* event) {
@@ -119,14 +134,13 @@ void ReceivedTextView::wheelEvent(QWheelEvent* event) {
 // Qt's own texts for these two, so they come in Czech from its translation.
 void ReceivedTextView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copyAction =
-        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
-                       &ReceivedTextView::copy);
+    QAction* copyAction = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"),
+                                         this, &ReceivedTextView::copy);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(hasSelection());
-    QAction* selectAllAction = menu.addAction(
-        QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
-        &ReceivedTextView::selectAll);
+    QAction* selectAllAction =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
+                       &ReceivedTextView::selectAll);
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     selectAllAction->setEnabled(!lines_.bytes().empty());
     menu.exec(event->globalPos());

@@ -46,8 +46,10 @@ QString shownText(const reading::ReceivedLines& text, std::size_t from, std::siz
     text.forEachRun(
         from, end, [&](std::string_view run) { appendShown(shown, run); },
         [&](std::string_view lineBreak) {
-            if (lineBreaks == LineBreaks::Newline) shown += u'\n';
-            else shown += QLatin1String(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
+            if (lineBreaks == LineBreaks::Newline)
+                shown += u'\n';
+            else
+                shown += QLatin1String(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
         });
     return shown;
 }

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "reading/receive_poll.h"
-#include "reading/value_log.h"
 #include "reading/received_lines.h"
+#include "reading/value_log.h"
 #include "saved_records.h"
 #include "test_bytes.h"
 
@@ -22,10 +22,13 @@ void require(bool condition) {
 // Hands out the stream, ending a tick (-1) wherever `breaks` says.
 class StreamLine final : public reading::SerialLine {
 public:
-    StreamLine(std::string_view stream, std::uint8_t breaks) : stream_(stream), breaks_(breaks | 1) {}
+    StreamLine(std::string_view stream, std::uint8_t breaks)
+        : stream_(stream), breaks_(breaks | 1) {}
     bool exhausted() const { return next_ == stream_.size(); }
     std::int16_t openCom(std::int16_t, std::int32_t, std::int16_t, std::int16_t, std::int16_t,
-                         std::int16_t, std::int16_t) override { return 1; }
+                         std::int16_t, std::int16_t) override {
+        return 1;
+    }
     std::int16_t readByte(std::int16_t) override {
         if (exhausted()) return -1;
         // At most one tick ends before each byte, so every tick moves on.
@@ -74,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < window.lines.count(); ++i) {
         require(window.lines.text(i).size() <= reading::ReceivedLines::kMaxPieceBytes);
         require(window.lines.lineAt(window.lines.start(i)) == i);
-        joined.append(text.substr(window.lines.start(i), (i + 1 < window.lines.count() ? window.lines.start(i + 1) : text.size()) - window.lines.start(i)));
+        joined.append(
+            text.substr(window.lines.start(i),
+                        (i + 1 < window.lines.count() ? window.lines.start(i + 1) : text.size()) -
+                            window.lines.start(i)));
     }
     require(joined == text);
 

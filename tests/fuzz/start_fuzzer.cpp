@@ -14,7 +14,9 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool fits(double value, double lowest, double highest) { return value >= lowest && value <= highest; }
+bool fits(double value, double lowest, double highest) {
+    return value >= lowest && value <= highest;
+}
 
 }  // namespace
 

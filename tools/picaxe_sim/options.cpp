@@ -31,7 +31,8 @@ std::optional<long> number(const char* text, long lowest, long highest) {
     long value = 0;
     const char* end = text + std::char_traits<char>::length(text);
     const auto [stop, error] = std::from_chars(text, end, value);
-    if (error != std::errc{} || stop != end || value < lowest || value > highest) return std::nullopt;
+    if (error != std::errc{} || stop != end || value < lowest || value > highest)
+        return std::nullopt;
     return value;
 }
 
@@ -51,7 +52,8 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[]) {
         {nullptr, 0, nullptr, 0},
     };
     const auto wrong = [](const std::string& what) {
-        return ParsedCommandLine{std::nullopt, 2, "picaxe-sim: " + what + "\nTry 'picaxe-sim --help'.\n"};
+        return ParsedCommandLine{std::nullopt, 2,
+                                 "picaxe-sim: " + what + "\nTry 'picaxe-sim --help'.\n"};
     };
 
     Options options;
@@ -60,34 +62,45 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[]) {
     for (int choice; (choice = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
         switch (choice) {
             case Baud:
-                if (auto n = number(optarg, 1, 4'000'000)) options.baud = *n;
-                else return wrong(std::string("bad --baud: ") + optarg);
+                if (auto n = number(optarg, 1, 4'000'000))
+                    options.baud = *n;
+                else
+                    return wrong(std::string("bad --baud: ") + optarg);
                 break;
             case Interval:
-                if (auto n = number(optarg, 0, 86'400'000)) options.intervalMs = *n;
-                else return wrong(std::string("bad --interval: ") + optarg);
+                if (auto n = number(optarg, 0, 86'400'000))
+                    options.intervalMs = *n;
+                else
+                    return wrong(std::string("bad --interval: ") + optarg);
                 break;
             case Value:
-                if (auto n = number(optarg, 0, 255)) options.source = static_cast<int>(*n);
-                else return wrong(std::string("bad --value (0 to 255): ") + optarg);
+                if (auto n = number(optarg, 0, 255))
+                    options.source = static_cast<int>(*n);
+                else
+                    return wrong(std::string("bad --value (0 to 255): ") + optarg);
                 break;
             case PatternOption: {
                 const std::string name = optarg;
-                if (name == "walk") options.source = Pattern::Walk;
-                else if (name == "counter") options.source = Pattern::Counter;
-                else if (name == "random") options.source = Pattern::Random;
-                else return wrong("bad --pattern (walk, counter or random): " + name);
+                if (name == "walk")
+                    options.source = Pattern::Walk;
+                else if (name == "counter")
+                    options.source = Pattern::Counter;
+                else if (name == "random")
+                    options.source = Pattern::Random;
+                else
+                    return wrong("bad --pattern (walk, counter or random): " + name);
                 break;
             }
             case Replay: options.source = std::string(optarg); break;
             case Count:
-                if (auto n = number(optarg, 1, LONG_MAX)) options.count = *n;
-                else return wrong(std::string("bad --count: ") + optarg);
+                if (auto n = number(optarg, 1, LONG_MAX))
+                    options.count = *n;
+                else
+                    return wrong(std::string("bad --count: ") + optarg);
                 break;
             case Link: options.link = optarg; break;
             case Help: return {std::nullopt, 0, kUsage};
-            default:
-                return wrong(std::string("unknown or incomplete option: ") + argv[optind - 1]);
+            default: return wrong(std::string("unknown or incomplete option: ") + argv[optind - 1]);
         }
     }
     if (optind < argc) return wrong(std::string("unexpected argument: ") + argv[optind]);
