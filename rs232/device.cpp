@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -13,6 +14,15 @@ namespace {
 
 constexpr unsigned kPtySlaveFirstMajor = 136;  // UNIX98 pseudo-terminal device sides
 constexpr unsigned kPtySlaveLastMajor = 143;
+constexpr unsigned kTtyMajor = 4;  // virtual consoles below minor 64, ttyS from 64
+constexpr unsigned kFirstTtySMinor = 64;
+
+bool characterDevice(int fd, dev_t& device) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    device = st.st_rdev;
+    return true;
+}
 
 bool heldByAnother(int fd) {
     int exclusive = 0;
@@ -44,10 +54,24 @@ void closeExclusive(int fd) {
 }
 
 bool isPseudoTerminal(int fd) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-    const unsigned deviceMajor = major(st.st_rdev);
-    return deviceMajor >= kPtySlaveFirstMajor && deviceMajor <= kPtySlaveLastMajor;
+    dev_t device = 0;
+    if (!characterDevice(fd, device)) return false;
+    return major(device) >= kPtySlaveFirstMajor && major(device) <= kPtySlaveLastMajor;
+}
+
+bool isUart8250(int fd) {
+    dev_t device = 0;
+    return characterDevice(fd, device) && major(device) == kTtyMajor &&
+           minor(device) >= kFirstTtySMinor;
+}
+
+bool isStillOpenAt(int fd, const std::string& path) {
+    struct stat named {};
+    dev_t open = 0;
+    if (stat(path.c_str(), &named) != 0 || !characterDevice(fd, open) || named.st_rdev != open)
+        return false;
+    pollfd hungUp{fd, 0, 0};  // POLLHUP and POLLERR are reported whatever is asked for
+    return poll(&hungUp, 1, 0) == 0;
 }
 
 }  // namespace rs232

@@ -20,4 +20,12 @@ void closeExclusive(int fd);
 // 8 data bits without parity whatever is set.
 bool isPseudoTerminal(int fd);
 
+// True for a port of Linux's 8250/16550 driver (ttyS: major 4, minors from 64), whose rate is
+// its base clock divided by a whole number.
+bool isUart8250(int fd);
+
+// True when `fd` is still the device that `path` names now, and that device has not hung up:
+// its settings can then be changed on `fd` without closing it.
+bool isStillOpenAt(int fd, const std::string& path);
+
 }  // namespace rs232

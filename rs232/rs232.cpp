@@ -2,6 +2,7 @@
 #include "rs232.h"
 
 #include <cerrno>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,11 +58,21 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
                            int16_t stopBits, int16_t /*timeoutMs*/, int16_t /*bufferSize*/) {
     Port* port = portNumbered(number);
     if (port == nullptr) return 0;
-    closePort(*port);
     termios check{};
-    if (baud <= 0 || !setFraming(check, parity, dataBits, stopBits)) return 0;
-
-    const int fd = openExclusive(devicePath(number));
+    if (baud <= 0 || !setFraming(check, parity, dataBits, stopBits)) {
+        closePort(*port);
+        return 0;
+    }
+    const std::string path = devicePath(number);
+    // The same device still open: new settings on it, since a close would drop DTR and RTS
+    // and discard what the kernel has received since the last read.
+    if (port->fd >= 0 && isStillOpenAt(port->fd, path)) {
+        if (configure(port->fd, baud, parity, dataBits, stopBits)) return number;
+        closePort(*port);
+        return 0;
+    }
+    closePort(*port);
+    const int fd = openExclusive(path);
     if (fd < 0) return 0;
     if (!configure(fd, baud, parity, dataBits, stopBits)) {
         closeExclusive(fd);

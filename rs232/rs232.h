@@ -12,7 +12,8 @@ extern "C" {
 
 #define RS232_API __attribute__((visibility("default")))
 
-// Opens port `port` raw and exclusively with these settings; closes it first if it was open.
+// Opens port `port` raw and exclusively with these settings. When the port is open on the same
+// device, the settings change on it without a close; on another device it is closed first.
 // baud: any positive rate in bits per second. parity: 0 none, 1 odd, 2 even, 3 mark, 4 space.
 // dataBits: 5 to 8. stopBits: 0 one, 1 one and a half (two on Linux), 2 two.
 // timeoutMs and bufferSize are accepted and have no effect (see the README).

@@ -178,10 +178,32 @@ TEST_F(Rs232, HeldExclusivelyWhileOpen) {
     CLOSECOM(2);
 }
 
-TEST_F(Rs232, ReopenAppliesNewSettings) {
+TEST_F(Rs232, ReopenOnTheSameDeviceAppliesNewSettingsAndKeepsWhatArrived) {
     ASSERT_EQ(open8N1(1200), 1);
+    device.send("abc");
+    std::this_thread::sleep_for(20ms);  // in the kernel's buffer before the new settings
     ASSERT_EQ(open8N1(9600), 1);
     EXPECT_EQ(device.speed(), 9600);
+    EXPECT_EQ(receive(1, 3), "abc");  // a close would have dropped it
+}
+
+TEST_F(Rs232, ReopenOnTheSameDeviceThatIsRefusedLeavesThePortClosed) {
+    ASSERT_EQ(open8N1(1200), 1);
+    EXPECT_EQ(OPENCOM(1, 1200, 9, 8, 0, 100, 1), 0);
+    device.send("x");
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(READBYTE(1), -1);
+}
+
+TEST_F(Rs232, StandardRatesUseTheirClassicCodeOthersANumber) {
+    termios seen{};
+    ASSERT_EQ(open8N1(9600), 1);
+    ASSERT_EQ(tcgetattr(device.controller(), &seen), 0);  // a pty's controller sees its settings
+    EXPECT_EQ(cfgetospeed(&seen), speed_t{B9600});
+    ASSERT_EQ(open8N1(250000), 1);
+    ASSERT_EQ(tcgetattr(device.controller(), &seen), 0);
+    EXPECT_EQ(seen.c_cflag & CBAUD, tcflag_t{CBAUDEX});  // BOTHER, which <termios.h> lacks
+    EXPECT_EQ(device.speed(), 250000);
 }
 
 TEST_F(Rs232, DeviceGoneGivesMinusOneAndALaterOpenWorks) {
