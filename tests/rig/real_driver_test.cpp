@@ -1,0 +1,240 @@
+// librs232.so on real serial drivers: Linux's 8250 driver on an emulated 16550 UART, and the
+// ftdi_sio driver on QEMU's emulated FTDI-type USB adapter, in a small Linux guest. The guest
+// boots once for all the cases; COM1 and COM3 are its ttyS1, COM2 and COM4 its ttyUSB0.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "byte_sequence.h"
+#include "guest.h"
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+rig::Guest* guest = nullptr;
+
+constexpr int kUart = 1, kUsb = 2;
+
+std::string open(int port, long baud, int parity = 0, int bits = 8, int stop = 0) {
+    return guest->command("open " + std::to_string(port) + " " + std::to_string(baud) + " " +
+                          std::to_string(parity) + " " + std::to_string(bits) + " " +
+                          std::to_string(stop))["value"];
+}
+Fields settings(int port) { return guest->command("settings " + std::to_string(port)); }
+void closePort(int port) { guest->command("close " + std::to_string(port)); }
+
+std::string sequence(std::uint32_t seed, std::size_t count) {
+    ByteSequence bytes(seed);
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<char>(bytes.next()));
+    return out;
+}
+
+// The last value QEMU's 16550 model was given for `what` (baudrate, parity, data, stop).
+std::string lastUartParameter(const std::string& what) {
+    const auto lines = guest->traced("serial_update_parameters");
+    if (lines.empty()) return "none";
+    const std::string& line = lines.back();
+    const auto at = line.find(what + "=");
+    if (at == std::string::npos) return "none";
+    const auto from = at + what.size() + 1;
+    std::string value = line.substr(from, line.find(' ', from) - from);
+    std::erase(value, '\'');
+    return value;
+}
+
+struct Framing {
+    int bits, parity, stop;
+};
+
+std::string describe(const Framing& f) {
+    static const char* parities[] = {"none", "odd", "even", "mark", "space"};
+    return std::to_string(f.bits) + " bits, parity " + parities[f.parity] + ", stop code " +
+           std::to_string(f.stop);
+}
+
+TEST(Uart8250, EveryFramingIsAppliedAndReadBack) {
+    for (int bits = 5; bits <= 8; ++bits)
+        for (int parity = 0; parity <= 4; ++parity)
+            for (int stop = 0; stop <= 2; ++stop) {
+                const Framing framing{bits, parity, stop};
+                SCOPED_TRACE(describe(framing));
+                guest->markTrace();
+                ASSERT_EQ(open(kUart, 9600, parity, bits, stop), "1");
+                Fields seen = settings(kUart);
+                EXPECT_EQ(seen["data"], std::to_string(bits));
+                EXPECT_EQ(seen["parenb"], parity == 0 ? "0" : "1");
+                EXPECT_EQ(seen["parodd"], parity == 1 || parity == 3 ? "1" : "0");
+                EXPECT_EQ(seen["cmspar"], parity >= 3 ? "1" : "0");
+                EXPECT_EQ(seen["cstopb"], stop == 0 ? "0" : "1");
+                // What the UART's line-control register was given. QEMU's trace tells odd from
+                // even but not stick parity: mark (odd|stick) shows as O, space as E.
+                EXPECT_EQ(lastUartParameter("data"), std::to_string(bits));
+                EXPECT_EQ(lastUartParameter("parity"), std::string(1, "NOEOE"[parity]));
+                EXPECT_EQ(lastUartParameter("stop"), stop == 0 ? "1" : "2");
+                closePort(kUart);
+            }
+}
+
+TEST(Uart8250, StandardRatesAreExactWithTheirClassicCode) {
+    const std::pair<long, int> rates[] = {{300, 7},      {600, 8},      {1200, 9},   {2400, 11},
+                                          {4800, 12},    {9600, 13},    {19200, 14}, {38400, 15},
+                                          {57600, 4097}, {115200, 4098}};
+    for (const auto& [rate, code] : rates) {
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        guest->markTrace();
+        ASSERT_EQ(open(kUart, rate), "1");
+        Fields seen = settings(kUart);
+        EXPECT_EQ(seen["ospeed"], std::to_string(rate));
+        EXPECT_EQ(seen["code"], std::to_string(code));  // what stty -F shows
+        EXPECT_EQ(lastUartParameter("baudrate"), std::to_string(rate));
+        closePort(kUart);
+    }
+}
+
+TEST(Uart8250, RatesTheUartMakesWithin2PercentAreAcceptedOthersRefused) {
+    // The 16550's base clock is 115200 × 16: a rate is 115200 divided by a whole number.
+    const std::pair<long, const char*> rates[] = {
+        {7200, "1"},  {28800, "1"},  {16457, "1"},  // 115200/7 = 16457.1
+        {14000, "0"}, {16000, "0"},  {56000, "0"},  {64000, "0"},
+        {76800, "0"}, {100000, "0"}, {230400, "0"}, {1000000, "0"}};  // beyond the base clock
+    for (const auto& [rate, result] : rates) {
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        EXPECT_EQ(open(kUart, rate), result);
+        closePort(kUart);
+    }
+}
+
+TEST(UsbAdapter, StandardRatesAreExactAndWhatTheChipCantMakeIsRefused) {
+    for (long rate : {300L, 1200L, 9600L, 19200L, 38400L, 57600L, 115200L, 250000L}) {
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        guest->markTrace();
+        ASSERT_EQ(open(kUsb, rate), "2");
+        EXPECT_EQ(settings(kUsb)["ospeed"], std::to_string(rate));
+        // The chip's own rate, from the divisor that the driver gave it.
+        const auto baud = guest->traced("usb_serial_set_baud");
+        ASSERT_FALSE(baud.empty());
+        const long made = std::stol(baud.back().substr(baud.back().rfind(' ') + 1));
+        EXPECT_NEAR(static_cast<double>(made) / rate, 1.0, 0.02) << "the chip makes " << made;
+        closePort(kUsb);
+    }
+    for (long rate : {4000000L, 12000000L}) {  // beyond its 3 Mbaud
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        EXPECT_EQ(open(kUsb, rate), "0");
+        closePort(kUsb);
+    }
+}
+
+void expectArrival(int port, int farEnd, std::uint32_t seed, std::size_t count, long pace) {
+    ASSERT_EQ(open(port, 115200), std::to_string(port));
+    std::thread sender([&] { rig::Guest::send(farEnd, sequence(seed, count), pace); });
+    Fields got = guest->command("expect " + std::to_string(port) + " " + std::to_string(count) +
+                                    " " + std::to_string(seed) + " 60000",
+                                90000);
+    sender.join();
+    EXPECT_EQ(got["got"], std::to_string(count));
+    EXPECT_EQ(got["wrong"], "-1") << "the first byte that differs";
+    closePort(port);
+}
+
+TEST(BothDevices, AllByteValuesAndRandomBytesArriveInOrder) {
+    for (const auto& [port, name] : {std::pair{kUart, "16550"}, std::pair{kUsb, "USB"}}) {
+        SCOPED_TRACE(name);
+        expectArrival(port, port == kUart ? guest->uart() : guest->usb(), 0, 4 * 256, 0);
+        expectArrival(port, port == kUart ? guest->uart() : guest->usb(), 12345, 4096, 0);
+    }
+}
+
+TEST(Uart8250, TenSecondsAt115200LoseNothing) {
+    expectArrival(kUart, guest->uart(), 777, 115200, 11520);
+}
+
+TEST(Uart8250, DtrAndRtsAreUpWhileOpenStayUpAcrossNewSettingsAndDropOnClose) {
+    // The modem control register is offset 4; DTR is its bit 0, RTS bit 1.
+    const auto mcrWrites = [] {
+        std::vector<int> values;
+        for (const std::string& line : guest->traced("serial_write"))
+            if (line.find("addr 0x04") != std::string::npos)
+                values.push_back(std::stoi(line.substr(line.rfind("0x") + 2), nullptr, 16));
+        return values;
+    };
+    ASSERT_EQ(open(kUart, 9600), "1");
+    Fields seen = settings(kUart);
+    EXPECT_EQ(seen["dtr"], "1");
+    EXPECT_EQ(seen["rts"], "1");
+
+    guest->markTrace();
+    ASSERT_EQ(open(kUart, 19200, 2, 7, 0), "1");  // new settings on the open port
+    for (int mcr : mcrWrites()) EXPECT_EQ(mcr & 3, 3) << "the new settings dropped DTR or RTS";
+    EXPECT_EQ(settings(kUart)["dtr"], "1");
+
+    guest->markTrace();
+    closePort(kUart);
+    const auto afterClose = mcrWrites();
+    ASSERT_FALSE(afterClose.empty());
+    EXPECT_EQ(afterClose.back() & 3, 0) << "DTR and RTS after the close";
+}
+
+TEST(BothDevices, ASecondOpenWhileTheLibraryHoldsThePortIsRefused) {
+    for (const auto& [port, other] : {std::pair{kUart, 3}, std::pair{kUsb, 4}}) {
+        SCOPED_TRACE("COM" + std::to_string(port));
+        ASSERT_EQ(open(port, 9600), std::to_string(port));
+        Fields second =
+            guest->command("second " + std::to_string(port) + " " + std::to_string(other));
+        EXPECT_EQ(second["opencom"], "0") << "as root, through the library";
+        EXPECT_EQ(second["user_errno"], std::to_string(EBUSY)) << "as an ordinary user";
+        closePort(port);
+        EXPECT_EQ(open(other, 9600), std::to_string(other)) << "once the first has let go";
+        closePort(other);
+    }
+}
+
+TEST(UsbAdapter, UnplugGivesMinusOneAtOnceAndAReplugOpensAgain) {
+    ASSERT_EQ(open(kUsb, 9600), "2");
+    rig::Guest::send(guest->usb(), sequence(0, 100));
+    Fields before = guest->command("expect 2 100 0 10000");
+    EXPECT_EQ(before["got"], "100");
+
+    guest->monitor("device_del adapter");
+    Fields gone = guest->command("idle 2 2000");
+    EXPECT_EQ(gone["bytes"], "0");
+    EXPECT_LT(std::stol(gone["longest_call_us"]), 100000) << "READBYTE must not wait";
+
+    guest->monitor("device_add usb-serial,chardev=usb,id=adapter");
+    ASSERT_EQ(guest->command("device /dev/ttyUSB0 30000")["present"], "1");
+    std::string reopened = "0";
+    for (int attempt = 0; attempt < 50 && reopened == "0"; ++attempt) {
+        reopened = open(kUsb, 9600);
+        if (reopened == "0") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(reopened, "2");
+    rig::Guest::send(guest->usb(), sequence(0, 100));
+    EXPECT_EQ(guest->command("expect 2 100 0 10000")["got"], "100");
+    closePort(kUsb);
+}
+
+// Last, over everything the cases above did.
+TEST(BothDevices, NothingWasEverTransmitted) {
+    EXPECT_EQ(rig::Guest::sentByGuest(guest->uart()).size(), 0u);
+    EXPECT_EQ(rig::Guest::sentByGuest(guest->usb()).size(), 0u);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<rig::Guest> booted;
+    try {
+        booted = std::make_unique<rig::Guest>(rig::buildGuest());
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "the rig's guest did not start: %s\n", failure.what());
+        return 1;
+    }
+    guest = booted.get();
+    std::printf("guest up under %s\n", guest->accelerator().c_str());
+    return RUN_ALL_TESTS();
+}
