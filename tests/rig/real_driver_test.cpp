@@ -110,7 +110,8 @@ TEST(Uart8250, RatesTheUartMakesWithin2PercentAreAcceptedOthersRefused) {
 }
 
 TEST(UsbAdapter, StandardRatesAreExactAndWhatTheChipCantMakeIsRefused) {
-    for (long rate : {300L, 1200L, 9600L, 19200L, 38400L, 57600L, 115200L, 250000L}) {
+    for (long rate :
+         {300L, 600L, 1200L, 2400L, 4800L, 9600L, 19200L, 38400L, 57600L, 115200L, 250000L}) {
         SCOPED_TRACE("rate " + std::to_string(rate));
         guest->markTrace();
         ASSERT_EQ(open(kUsb, rate), "2");
