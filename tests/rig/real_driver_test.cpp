@@ -237,5 +237,10 @@ int main(int argc, char** argv) {
     }
     guest = booted.get();
     std::printf("guest up under %s\n", guest->accelerator().c_str());
+    // The adapter shows up once its enumeration is through, a moment after the boot.
+    if (guest->command("device /dev/ttyUSB0 30000")["present"] != "1") {
+        std::fprintf(stderr, "the guest has no ttyUSB0\n");
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }
