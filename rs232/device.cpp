@@ -1,5 +1,6 @@
 #include "device.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -7,6 +8,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
+
+#include "port_discovery.h"
+#include "rs232.h"
 
 namespace rs232 {
 
@@ -31,17 +36,45 @@ bool heldByAnother(int fd) {
 
 }  // namespace
 
-std::string devicePath(std::int16_t port) {
+PortDevice portDevice(std::int16_t port) {
     const std::string variable = "RS232_COM" + std::to_string(port);
     if (const char* mapped = std::getenv(variable.c_str()); mapped != nullptr && *mapped != '\0')
-        return mapped;
-    return "/dev/ttyS" + std::to_string(port - 1);
+        return {mapped, mapped};
+    const std::vector<SerialPort> ports = serialPorts();
+    if (port < 1 || static_cast<std::size_t>(port) > ports.size()) return {};
+    const SerialPort& found = ports[static_cast<std::size_t>(port - 1)];
+    return {found.device, found.stableName};
 }
 
-int openExclusive(const std::string& path) {
+std::string deviceNow(const std::string& stableName) {
+    if (stableName.starts_with("/sys/")) {  // an adapter: whatever tty its socket has now
+        for (const SerialPort& port : serialPorts())
+            if (port.stableName == stableName) return port.device;
+        return {};
+    }
+    struct stat st {};
+    return stat(stableName.c_str(), &st) == 0 ? stableName : std::string();
+}
+
+int openExclusive(const std::string& path, std::int16_t& failure) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (!isatty(fd) || heldByAnother(fd) || ioctl(fd, TIOCEXCL) != 0) {
+    if (fd < 0) {
+        switch (errno) {
+            case ENOENT:
+            case ENODEV:
+            case ENXIO: failure = RS232_NO_DEVICE; break;
+            case EACCES:
+            case EPERM: failure = RS232_NO_PERMISSION; break;
+            case EBUSY: failure = RS232_BUSY; break;
+            default: failure = RS232_SYSTEM_ERROR; break;
+        }
+        return -1;
+    }
+    failure = !isatty(fd)                ? RS232_NOT_A_SERIAL_PORT
+              : heldByAnother(fd)        ? RS232_BUSY
+              : ioctl(fd, TIOCEXCL) != 0 ? RS232_SYSTEM_ERROR
+                                         : RS232_OK;
+    if (failure != RS232_OK) {
         close(fd);
         return -1;
     }

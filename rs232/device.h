@@ -6,12 +6,22 @@
 
 namespace rs232 {
 
-// RS232_COM<n> when set and not empty, otherwise /dev/ttyS<n-1>.
-std::string devicePath(std::int16_t port);
+struct PortDevice {
+    std::string path;        // empty when the port stands for no device
+    std::string stableName;  // how the same device is found again after an unplug
+};
+
+// RS232_COM<n> when set and not empty (its stable name is that path), otherwise the n-th of
+// the machine's serial ports.
+PortDevice portDevice(std::int16_t port);
+
+// Where the device called `stableName` is now; empty while it is not there.
+std::string deviceNow(const std::string& stableName);
 
 // Opens `path` for reading without becoming its controlling terminal and without waiting for
-// carrier, and takes it exclusively. -1 when it is no terminal or another program holds it.
-int openExclusive(const std::string& path);
+// carrier, and takes it exclusively. -1 when that fails, with `failure` set to the RS232_*
+// reason: no such device, no permission, held by another program, or not a terminal.
+int openExclusive(const std::string& path, std::int16_t& failure);
 
 // Releases exclusivity (a pseudo-terminal outlives our descriptor) and closes `fd`.
 void closeExclusive(int fd);

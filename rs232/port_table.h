@@ -1,14 +1,30 @@
-// The seven ports and what each has received but not yet handed out.
+// The seven ports: what each is open on, with which settings, and what it has received but
+// not yet handed out.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace rs232 {
 
+struct LineCodes {
+    std::int32_t baud = 0;
+    std::int16_t parity = 0, dataBits = 0, stopBits = 0;
+};
+
 struct Port {
-    int fd = -1;  // -1 while closed
+    int fd = -1;  // -1 while closed or gone
+    // Opened and not closed since: after an unplug it is opened again when its device is back.
+    bool wanted = false;
+    std::string stableName;    // how its device is found again
+    LineCodes codes;           // the settings it was opened with
+    std::int16_t failure = 0;  // the RS232_* reason of the last failure
+    // After a replugged device refused the settings, it is not tried again until it is gone.
+    bool refusedUntilUnplugged = false;
+    std::chrono::steady_clock::time_point nextLook{};
     // Bytes read from the device in one chunk; [next, end) are still to be handed out.
     std::array<unsigned char, 4096> chunk{};
     std::size_t next = 0;

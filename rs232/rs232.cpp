@@ -1,7 +1,8 @@
-// The three exported routines.
+// The exported routines.
 #include "rs232.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -14,11 +15,20 @@
 namespace {
 
 using namespace rs232;
+using Clock = std::chrono::steady_clock;
 
-void closePort(Port& port) {
+constexpr auto kLookInterval = std::chrono::milliseconds(250);  // for a device that has gone
+
+void closeDevice(Port& port) {
     if (port.fd >= 0) closeExclusive(port.fd);
     port.fd = -1;
     port.next = port.end = 0;
+}
+
+void closePort(Port& port) {
+    closeDevice(port);
+    port.wanted = false;
+    port.refusedUntilUnplugged = false;
 }
 
 // The framing bits that the driver must have kept; a pseudo-terminal keeps no size or parity.
@@ -30,12 +40,45 @@ bool framingApplied(int fd, const termios& wanted) {
     return (applied.c_cflag & checked) == (wanted.c_cflag & checked);
 }
 
-bool configure(int fd, std::int32_t baud, std::int16_t parity, std::int16_t dataBits,
-               std::int16_t stopBits) {
+// Applies the settings to the open `fd`; RS232_OK, or why the line refused them.
+std::int16_t configure(int fd, const LineCodes& codes) {
     termios t{};
-    if (tcgetattr(fd, &t) != 0 || !setFraming(t, parity, dataBits, stopBits)) return false;
-    if (tcsetattr(fd, TCSANOW, &t) != 0) return false;
-    return setLineSpeed(fd, baud) && framingApplied(fd, t);
+    if (tcgetattr(fd, &t) != 0) return RS232_SYSTEM_ERROR;
+    if (!setFraming(t, codes.parity, codes.dataBits, codes.stopBits)) return RS232_SETTING_REFUSED;
+    if (tcsetattr(fd, TCSANOW, &t) != 0) return RS232_SETTING_REFUSED;
+    if (!setLineSpeed(fd, codes.baud)) return RS232_RATE_REFUSED;
+    return framingApplied(fd, t) ? RS232_OK : RS232_SETTING_REFUSED;
+}
+
+// Opens `path` with the port's settings; RS232_OK, or why not (then nothing is left open).
+std::int16_t openDevice(Port& port, const std::string& path) {
+    std::int16_t failure = RS232_OK;
+    const int fd = openExclusive(path, failure);
+    if (fd < 0) return failure;
+    if ((failure = configure(fd, port.codes)) != RS232_OK) {
+        closeExclusive(fd);
+        return failure;
+    }
+    port.fd = fd;
+    return RS232_OK;
+}
+
+// A port whose device has gone: opens it again once the same device is back.
+void lookForDevice(Port& port) {
+    if (Clock::now() < port.nextLook) return;
+    port.nextLook = Clock::now() + kLookInterval;
+    const std::string path = deviceNow(port.stableName);
+    if (path.empty()) {
+        port.refusedUntilUnplugged = false;
+        port.failure = RS232_DISCONNECTED;
+        return;
+    }
+    if (port.refusedUntilUnplugged) return;
+    port.failure = openDevice(port, path);
+    // The device came back, but EBUSY or EACCES can be udev's moment with a new node; what the
+    // line itself refused is not tried again until the device is replugged.
+    port.refusedUntilUnplugged =
+        port.failure == RS232_SETTING_REFUSED || port.failure == RS232_RATE_REFUSED;
 }
 
 // Refills the chunk from the device; false when nothing is waiting or the device has gone.
@@ -48,7 +91,9 @@ bool refill(Port& port) {
     }
     // 0 is a hang-up (VMIN is 1, so nothing waiting is EAGAIN); any other error a lost device.
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-    closePort(port);
+    closeDevice(port);
+    port.failure = RS232_DISCONNECTED;
+    port.nextLook = Clock::now() + kLookInterval;
     return false;
 }
 
@@ -61,34 +106,60 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
     termios check{};
     if (baud <= 0 || !setFraming(check, parity, dataBits, stopBits)) {
         closePort(*port);
+        port->failure = baud <= 0 ? RS232_RATE_REFUSED : RS232_SETTING_REFUSED;
         return 0;
     }
-    const std::string path = devicePath(number);
+    const PortDevice device = portDevice(number);
+    port->codes = {baud, parity, dataBits, stopBits};
     // The same device still open: new settings on it, since a close would drop DTR and RTS
     // and discard what the kernel has received since the last read.
-    if (port->fd >= 0 && isStillOpenAt(port->fd, path)) {
-        if (configure(port->fd, baud, parity, dataBits, stopBits)) return number;
+    if (port->fd >= 0 && isStillOpenAt(port->fd, device.path)) {
+        port->failure = configure(port->fd, port->codes);
+    } else {
+        closePort(*port);
+        port->failure =
+            device.path.empty() ? std::int16_t{RS232_NO_DEVICE} : openDevice(*port, device.path);
+    }
+    if (port->failure != RS232_OK) {
         closePort(*port);
         return 0;
     }
-    closePort(*port);
-    const int fd = openExclusive(path);
-    if (fd < 0) return 0;
-    if (!configure(fd, baud, parity, dataBits, stopBits)) {
-        closeExclusive(fd);
-        return 0;
-    }
-    port->fd = fd;
+    port->wanted = true;
+    port->stableName = device.stableName;
     return number;
 }
 
 extern "C" int16_t READBYTE(int16_t number) {
     Port* port = portNumbered(number);
-    if (port == nullptr || port->fd < 0) return -1;
+    if (port == nullptr || !port->wanted) return -1;
+    if (port->fd < 0) lookForDevice(*port);
+    if (port->fd < 0) return -1;
     if (port->next == port->end && !refill(*port)) return -1;
     return port->chunk[port->next++];
 }
 
 extern "C" void CLOSECOM(int16_t number) {
     if (Port* port = portNumbered(number)) closePort(*port);
+}
+
+extern "C" int32_t RS232_DEVICE(int16_t number, char* buffer, int32_t size) {
+    if (portNumbered(number) == nullptr) return 0;
+    const std::string path = portDevice(number).path;
+    if (buffer != nullptr && size > 0) {
+        const std::size_t copied = std::min(path.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, path.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<int32_t>(path.size());
+}
+
+extern "C" int16_t RS232_ERROR(int16_t number) {
+    const Port* port = portNumbered(number);
+    return port == nullptr ? std::int16_t{RS232_NO_DEVICE} : port->failure;
+}
+
+extern "C" int16_t RS232_STATE(int16_t number) {
+    const Port* port = portNumbered(number);
+    if (port == nullptr || !port->wanted) return RS232_CLOSED;
+    return port->fd >= 0 ? RS232_OPEN : RS232_GONE;
 }

@@ -1,7 +1,10 @@
 // librs232: receive-only access to up to seven serial ports, on POSIX termios.
 //
 // Port n (1 to 7) is the device named by the environment variable RS232_COM<n> when it is set
-// and not empty, otherwise /dev/ttyS<n-1>. The library never writes a byte to the line.
+// and not empty, otherwise the n-th of the machine's serial ports: first the ttyS ports that
+// have a UART behind them, in number order, then USB and ACM adapters in the order of the
+// sockets they are plugged into (the order of /dev/serial/by-path). The library never writes a
+// byte to the line.
 #pragma once
 
 #include <stdint.h>
@@ -23,11 +26,42 @@ RS232_API int16_t OPENCOM(int16_t port, int32_t baud, int16_t parity, int16_t da
                           int16_t stopBits, int16_t timeoutMs, int16_t bufferSize);
 
 // Never waits. Returns the oldest received byte not yet handed out (0 to 255), or -1 when none
-// is waiting, the port is not open, or the device has gone (the port is then closed).
+// is waiting or the port is not open. When the device goes away, the port stays wanted: each
+// later call looks (at most four times a second) whether the same device is back, in the same
+// socket, and then opens it again with the same settings.
 RS232_API int16_t READBYTE(int16_t port);
 
 // Closes port `port` and drops what it had received; does nothing for a port that is not open.
 RS232_API void CLOSECOM(int16_t port);
+
+// The library's own extension. A program may look these up with dlsym and use them when they
+// are there; the three routines above work without them.
+
+// Writes the device that port `port` stands for now (say "/dev/ttyUSB0") into `buffer`, cut to
+// `size` bytes with the closing NUL. Returns the path's length, 0 when the port stands for none.
+RS232_API int32_t RS232_DEVICE(int16_t port, char* buffer, int32_t size);
+
+// Why the last OPENCOM on `port` failed, or why an open port was lost.
+enum {
+    RS232_OK = 0,                 // the last OPENCOM succeeded, or none was made
+    RS232_NO_DEVICE = 1,          // no such device: nothing plugged in, or a wrong name
+    RS232_NO_PERMISSION = 2,      // the user may not open the device (see its group)
+    RS232_BUSY = 3,               // another program holds the port
+    RS232_NOT_A_SERIAL_PORT = 4,  // the name is a file, a folder or another kind of device
+    RS232_SETTING_REFUSED = 5,  // the parity, data or stop bits: unknown, or the line refused them
+    RS232_RATE_REFUSED = 6,     // a rate the line can't make within 2 %
+    RS232_DISCONNECTED = 7,     // the device went away while the port was open
+    RS232_SYSTEM_ERROR = 8      // any other failure of the system
+};
+RS232_API int16_t RS232_ERROR(int16_t port);
+
+// The state of port `port`.
+enum {
+    RS232_CLOSED = 0,  // never opened, closed, or its last OPENCOM failed
+    RS232_OPEN = 1,    // open and reading
+    RS232_GONE = 2     // opened, but its device has gone; READBYTE opens it again when it's back
+};
+RS232_API int16_t RS232_STATE(int16_t port);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,65 @@
+#include "port_discovery.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+namespace rs232 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The number after the prefix of a tty name ("ttyS12" gives 12), or -1.
+int numberAfter(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) return -1;
+    int number = -1;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + prefix.size(), end, number);
+    return error == std::errc{} && stop == end ? number : -1;
+}
+
+bool hasUart(const fs::path& tty) {
+    int type = 0;
+    std::ifstream(tty / "type") >> type;
+    return type != 0;
+}
+
+// The socket an adapter is plugged into: its device's sysfs path, less the usb-serial port's
+// own folder (named after the tty, which may differ after a replug).
+std::string socketOf(const fs::path& tty) {
+    std::error_code error;
+    fs::path device = fs::canonical(tty / "device", error);
+    if (error) return {};
+    if (device.filename().string().starts_with("tty")) device = device.parent_path();
+    return device.string();
+}
+
+}  // namespace
+
+std::vector<SerialPort> serialPorts(const std::string& sysfs, const std::string& dev) {
+    std::vector<std::pair<int, SerialPort>> uarts;
+    std::vector<SerialPort> adapters;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(sysfs + "/class/tty", error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string device = dev + "/" + name;
+        if (const int number = numberAfter(name, "ttyS"); number >= 0) {
+            if (hasUart(entry.path())) uarts.push_back({number, {device, device}});
+        } else if (numberAfter(name, "ttyUSB") >= 0 || numberAfter(name, "ttyACM") >= 0) {
+            if (std::string socket = socketOf(entry.path()); !socket.empty())
+                adapters.push_back({device, socket});
+        }
+    }
+    std::sort(uarts.begin(), uarts.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(adapters.begin(), adapters.end(),
+              [](const SerialPort& a, const SerialPort& b) { return a.stableName < b.stableName; });
+    std::vector<SerialPort> ports;
+    for (auto& [number, port] : uarts) ports.push_back(std::move(port));
+    for (SerialPort& port : adapters) ports.push_back(std::move(port));
+    return ports;
+}
+
+}  // namespace rs232
