@@ -19,6 +19,7 @@ class DiscardingWindow final : public reading::ReaderWindow {
 public:
     reading::SettingTexts settingTexts() const override { return {}; }
     void showStatus(std::string_view) override {}
+    void explainStatus(std::string_view) override {}
     void appendReceived(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
     void repaintReceived() override {}
     void clearReceived() override {}
@@ -31,7 +32,7 @@ public:
 void PollLoop(benchmark::State& state) {
     BufferLine line;
     DiscardingWindow window;
-    const reading::ReaderState reading{1};
+    reading::ReaderState reading{1};
     const std::string arrived = shortLines(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         line.arrive(arrived);

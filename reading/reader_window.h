@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "serial_line.h"
 #include "serial_settings.h"
 
 namespace reading {
 
 struct ReaderState {
     std::int16_t portNumber = 0;  // the port being read, 0 while there is none
+    // What was last said about the port's device having gone (Unknown while it has not):
+    // the status shows "COM CHYBA" until it is back.
+    LineFailure shownLoss = LineFailure::Unknown;
 };
 
 inline constexpr std::string_view kStatusOff = "COM VYPNUT";
@@ -23,6 +27,8 @@ public:
     // The current texts of the six settings boxes, as UTF-8.
     virtual SettingTexts settingTexts() const = 0;
     virtual void showStatus(std::string_view status) = 0;
+    // Beside the status, in Czech: which device the port is, or why it failed; empty clears it.
+    virtual void explainStatus(std::string_view explanation) = 0;
     // The received text: the bytes as they arrived, with CR LF line breaks.
     virtual void appendReceived(std::string_view bytes) = 0;
     virtual void repaintReceived() = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "line_report.h"
 #include "received_lines.h"
 
 namespace reading {
@@ -10,9 +11,28 @@ namespace {
 constexpr std::int16_t kNothingWaiting = -1;
 constexpr std::int16_t kCarriageReturn = 13;
 constexpr std::int16_t kLineFeed = 10;
+
+// A port that is gone is not "on": what the library says of it, told when it changes.
+void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    const PortState now = line.portState(state.portNumber);
+    if (now == PortState::Gone) {
+        LineFailure why = line.lastFailure(state.portNumber);
+        if (why == LineFailure::Unknown) why = LineFailure::Disconnected;
+        if (why == state.shownLoss) return;
+        state.shownLoss = why;
+        window.showStatus(kStatusError);
+        reportLineProblem(
+            window, failureExplanation(why, state.portNumber, line.deviceOf(state.portNumber), 0));
+    } else if (now == PortState::Open && state.shownLoss != LineFailure::Unknown) {
+        state.shownLoss = LineFailure::Unknown;
+        window.showStatus(kStatusOn);
+        window.explainStatus(portDescription(state.portNumber, line.deviceOf(state.portNumber)));
+    }
+}
+
 }  // namespace
 
-void pollReceived(const ReaderState& state, SerialLine& line, ReaderWindow& window) {
+void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     if (state.portNumber <= 0) return;
     // One append per tick: the result is the same as one per byte, at a fraction of the cost.
     std::string arrived;
@@ -26,9 +46,11 @@ void pollReceived(const ReaderState& state, SerialLine& line, ReaderWindow& wind
             arrived.push_back(static_cast<char>(code));
         }
     }
-    if (arrived.empty()) return;
-    window.appendReceived(arrived);
-    if (lineBreak) window.repaintReceived();
+    if (!arrived.empty()) {
+        window.appendReceived(arrived);
+        if (lineBreak) window.repaintReceived();
+    }
+    watchPort(state, line, window);
 }
 
 }  // namespace reading

@@ -6,7 +6,9 @@
 namespace reading {
 
 // Timer tick: while a port is in use, reads until nothing is waiting and appends what came,
-// CR as CR LF, LF dropped, every other byte as it is; repaints once when a CR came.
-void pollReceived(const ReaderState& state, SerialLine& line, ReaderWindow& window);
+// CR as CR LF, LF dropped, every other byte as it is; repaints once when a CR came. Where the
+// library tells it, a port whose device has gone shows "COM CHYBA" with why, and "COM ZAPNUT"
+// again once the library has it open again.
+void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 }  // namespace reading

@@ -2,8 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace reading {
+
+// Why a port could not be opened, or was lost; Unknown when the library does not say.
+enum class LineFailure {
+    Unknown,
+    NoDevice,
+    NoPermission,
+    Busy,
+    NotASerialPort,
+    SettingRefused,
+    RateRefused,
+    Disconnected,
+    SystemError
+};
+
+// Unknown when the library does not say.
+enum class PortState { Unknown, Closed, Open, Gone };
 
 class SerialLine {
 public:
@@ -16,6 +34,12 @@ public:
     virtual std::int16_t readByte(std::int16_t port) = 0;
     // CLOSECOM: also for port 0 and for a port already closed.
     virtual void closeCom(std::int16_t port) = 0;
+
+    // What a library may tell besides: the device a port stands for (empty when none; nothing
+    // when it can't tell), why its last open failed, and whether its device has gone.
+    virtual std::optional<std::string> deviceOf(std::int16_t /*port*/) { return std::nullopt; }
+    virtual LineFailure lastFailure(std::int16_t /*port*/) { return LineFailure::Unknown; }
+    virtual PortState portState(std::int16_t /*port*/) { return PortState::Unknown; }
 };
 
 }  // namespace reading

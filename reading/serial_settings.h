@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace reading {
 
@@ -23,5 +24,9 @@ using SettingTexts = std::array<std::string, 6>;
 // Each text's leading number. Empty when a number does not fit the width it is passed on in
 // (the port's before masking, the baud rate's: 32-bit signed; the other four: 16-bit signed).
 std::optional<SerialSettings> settingsFromTexts(const SettingTexts& texts);
+
+// The port that a port box's text names, as a start reads it (0 to 7); empty when its number
+// does not fit.
+std::optional<std::int16_t> portFromText(std::string_view text);
 
 }  // namespace reading

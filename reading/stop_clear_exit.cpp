@@ -5,6 +5,7 @@ namespace reading {
 void stopReading(const ReaderState& state, SerialLine& line, ReaderWindow& window) {
     line.closeCom(state.portNumber);
     window.showStatus(kStatusOff);
+    window.explainStatus({});
 }
 
 void clearText(ReaderWindow& window) { window.clearReceived(); }

@@ -32,7 +32,12 @@ void Rs232Library::loadOnce() {
         openCom_ = nullptr;
         readByte_ = nullptr;
         closeCom_ = nullptr;
+        return;
     }
+    // The extension is optional: another build of the library may have only the three.
+    deviceOf_ = resolve<DeviceOf>(handle_, "RS232_DEVICE");
+    lastError_ = resolve<LastError>(handle_, "RS232_ERROR");
+    state_ = resolve<State>(handle_, "RS232_STATE");
 }
 
 std::int16_t Rs232Library::openCom(std::int16_t port, std::int32_t baud, std::int16_t parity,
@@ -51,6 +56,43 @@ std::int16_t Rs232Library::readByte(std::int16_t port) {
 void Rs232Library::closeCom(std::int16_t port) {
     loadOnce();
     if (closeCom_ != nullptr) closeCom_(port);
+}
+
+std::optional<std::string> Rs232Library::deviceOf(std::int16_t port) {
+    loadOnce();
+    if (deviceOf_ == nullptr) return std::nullopt;
+    char path[4096];
+    const std::int32_t length = deviceOf_(port, path, sizeof path);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof path ? std::string(path) : "";
+}
+
+reading::LineFailure Rs232Library::lastFailure(std::int16_t port) {
+    using reading::LineFailure;
+    loadOnce();
+    if (lastError_ == nullptr) return LineFailure::Unknown;
+    switch (lastError_(port)) {
+        case RS232_NO_DEVICE: return LineFailure::NoDevice;
+        case RS232_NO_PERMISSION: return LineFailure::NoPermission;
+        case RS232_BUSY: return LineFailure::Busy;
+        case RS232_NOT_A_SERIAL_PORT: return LineFailure::NotASerialPort;
+        case RS232_SETTING_REFUSED: return LineFailure::SettingRefused;
+        case RS232_RATE_REFUSED: return LineFailure::RateRefused;
+        case RS232_DISCONNECTED: return LineFailure::Disconnected;
+        case RS232_SYSTEM_ERROR: return LineFailure::SystemError;
+        default: return LineFailure::Unknown;
+    }
+}
+
+reading::PortState Rs232Library::portState(std::int16_t port) {
+    using reading::PortState;
+    loadOnce();
+    if (state_ == nullptr) return PortState::Unknown;
+    switch (state_(port)) {
+        case RS232_CLOSED: return PortState::Closed;
+        case RS232_OPEN: return PortState::Open;
+        case RS232_GONE: return PortState::Gone;
+        default: return PortState::Unknown;
+    }
 }
 
 }  // namespace serial

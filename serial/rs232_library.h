@@ -25,11 +25,19 @@ public:
     std::int16_t readByte(std::int16_t port) override;
     void closeCom(std::int16_t port) override;
 
+    // Through the library's own extension where it has it; "not known" otherwise.
+    std::optional<std::string> deviceOf(std::int16_t port) override;
+    reading::LineFailure lastFailure(std::int16_t port) override;
+    reading::PortState portState(std::int16_t port) override;
+
 private:
     // The routines' types as the library's own header declares them.
     using OpenCom = decltype(&OPENCOM);
     using ReadByte = decltype(&READBYTE);
     using CloseCom = decltype(&CLOSECOM);
+    using DeviceOf = decltype(&RS232_DEVICE);
+    using LastError = decltype(&RS232_ERROR);
+    using State = decltype(&RS232_STATE);
 
     void loadOnce();
 
@@ -39,6 +47,9 @@ private:
     OpenCom openCom_ = nullptr;
     ReadByte readByte_ = nullptr;
     CloseCom closeCom_ = nullptr;
+    DeviceOf deviceOf_ = nullptr;
+    LastError lastError_ = nullptr;
+    State state_ = nullptr;
 };
 
 }  // namespace serial

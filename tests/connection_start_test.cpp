@@ -131,3 +131,54 @@ TEST_F(ConnectionStart, WidestFittingValuesArePassedAsTheyAre) {
 }
 
 }  // namespace
+
+// With a library that says why: the reason beside the status and on standard error.
+TEST_F(ConnectionStart, FailedStartExplainsWhyInCzech) {
+    using reading::LineFailure;
+    const struct {
+        LineFailure failure;
+        const char* says;
+    } rows[] = {
+        {LineFailure::NoDevice, "COM1 (/dev/ttyUSB0): zařízení nebylo nalezeno"},
+        {LineFailure::NoPermission, "Přidejte se do skupiny"},
+        {LineFailure::Busy, "port používá jiný program"},
+        {LineFailure::NotASerialPort, "toto není sériový port"},
+        {LineFailure::SettingRefused, "odmítla nastavení"},
+        {LineFailure::RateRefused, "rychlost 1200 Bd linka neumí"},
+        {LineFailure::SystemError, "nepodařilo otevřít"},
+    };
+    line.openResult = 0;
+    line.devices[1] = "/dev/ttyUSB0";
+    for (const auto& row : rows) {
+        line.failure = row.failure;
+        testing::internal::CaptureStderr();
+        start();
+        const std::string stderrLine = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(window.status, "COM CHYBA");
+        EXPECT_NE(window.explanation.find(row.says), std::string::npos) << window.explanation;
+        EXPECT_EQ(stderrLine, "cd4021-reader: " + window.explanation + "\n");
+    }
+}
+
+TEST_F(ConnectionStart, SuccessNamesTheDeviceAndALibraryThatCantTellSaysNothing) {
+    line.devices[1] = "/dev/ttyUSB0";
+    start();
+    EXPECT_EQ(window.explanation, "COM1: /dev/ttyUSB0");
+
+    line.devices.clear();  // neither the device nor the reason is known
+    line.openResult = 0;
+    testing::internal::CaptureStderr();
+    start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(window.status, "COM CHYBA");
+    EXPECT_EQ(window.explanation, "");
+}
+
+TEST_F(ConnectionStart, PortZeroIsExplainedWithoutAskingTheLibrary) {
+    window.texts[0] = "8";
+    testing::internal::CaptureStderr();
+    start();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(line.opens.empty());
+    EXPECT_EQ(window.explanation, "Port 0 není: vyberte port COM1 až COM7.");
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
         return code;
     }
     void closeCom(std::int16_t port) override { closes.push_back(port); }
+
+    // The library's extension, when a test gives it.
+    std::map<std::int16_t, std::optional<std::string>> devices;
+    reading::LineFailure failure = reading::LineFailure::Unknown;
+    reading::PortState state = reading::PortState::Unknown;
+    std::optional<std::string> deviceOf(std::int16_t port) override { return devices[port]; }
+    reading::LineFailure lastFailure(std::int16_t) override { return failure; }
+    reading::PortState portState(std::int16_t) override { return state; }
 };
 
 class RecordingWindow final : public reading::ReaderWindow {
@@ -49,6 +58,7 @@ public:
     reading::SettingTexts texts = {"1 COM1",  "1200",    "0 no parity",
                                    "8 bits ", "0 stop1", "1 buffer"};
     std::string status = "COM VYPNUT";
+    std::string explanation;
     std::string received;
     int repaints = 0;
     int ends = 0;
@@ -57,6 +67,7 @@ public:
 
     reading::SettingTexts settingTexts() const override { return texts; }
     void showStatus(std::string_view s) override { status = s; }
+    void explainStatus(std::string_view e) override { explanation = e; }
     void appendReceived(std::string_view bytes) override { received += bytes; }
     void repaintReceived() override { ++repaints; }
     void clearReceived() override { received.clear(); }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +45,7 @@ struct Faults : testing::Test {
     std::string status() {
         return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString();
     }
+    QString tooltip() { return form->findChild<QWidget*>("Label1")->toolTip(); }
     void tick() { tickTimer1(*form); }
     // Ticks until the received text has `size` bytes, or a generous wait ran out.
     std::string_view tickUntil(std::size_t size) {
@@ -75,6 +77,47 @@ TEST_F(Faults, DeviceVanishingAndComingBackNeedsOnlyStopAndStart) {
     ASSERT_EQ(status(), "COM ZAPNUT");
     second.send("2\r");
     EXPECT_EQ(tickUntil(6), "1\r\n2\r\n");
+}
+
+TEST_F(Faults, UnpluggedDeviceShowsErrorWithWhyAndComesBackByItself) {
+    auto first = std::make_unique<testpty::Pty>();
+    plugIn(*first);
+    open(library);
+    click("Command1");
+    ASSERT_EQ(status(), "COM ZAPNUT");
+    EXPECT_EQ(tooltip(), QString::fromStdString("COM1: " + com1.string()));
+    first->send("1\r");
+    EXPECT_EQ(tickUntil(3), "1\r\n");
+
+    first.reset();  // the cable pulled
+    fs::remove(com1);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) tick();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status(), "COM CHYBA");
+    EXPECT_TRUE(tooltip().contains(QString::fromUtf8("bylo odpojeno"))) << tooltip().toStdString();
+    EXPECT_EQ(said, "cd4021-reader: " + tooltip().toStdString() + "\n");
+
+    testpty::Pty second;  // plugged back in
+    plugIn(second);
+    for (int i = 0; i < 500 && status() != "COM ZAPNUT"; ++i) {
+        tick();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(status(), "COM ZAPNUT");
+    // Sent once the port is raw again: a pty's line discipline would turn an earlier CR into LF.
+    second.send("2\r");
+    EXPECT_EQ(tickUntil(6), "1\r\n2\r\n");  // what came before stays, nothing twice
+}
+
+TEST_F(Faults, FailedStartSaysWhyBesideTheStatus) {
+    testpty::mapPort(1, "/dev/null");
+    open(library);
+    testing::internal::CaptureStderr();
+    click("Command1");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status(), "COM CHYBA");
+    EXPECT_EQ(tooltip(), QString::fromUtf8("COM1 (/dev/null): toto není sériový port."));
 }
 
 TEST_F(Faults, PortHeldByAnotherProgramShowsError) {

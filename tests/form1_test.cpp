@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -242,6 +244,38 @@ TEST_F(Form1Test, ContextMenuIsCzech) {
     // Qt's own texts come from its Czech translation.
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"),
               QString::fromUtf8("Vybrat vše"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
+    line.devices = {{1, "/dev/ttyS0"}, {2, "/dev/ttyUSB0"}, {3, ""}, {4, ""}};
+    auto* combo1 = control<QComboBox>("Combo1");
+    combo1->showPopup();
+    EXPECT_EQ(combo1->itemData(0, Qt::ToolTipRole).toString(), "COM1: /dev/ttyS0");
+    EXPECT_EQ(combo1->itemData(1, Qt::ToolTipRole).toString(), "COM2: /dev/ttyUSB0");
+    EXPECT_EQ(combo1->itemData(2, Qt::ToolTipRole).toString(),
+              QString::fromUtf8("COM3: žádné zařízení"));
+    combo1->hidePopup();
+
+    combo1->setEditText("2 COM2");
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), combo1->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(combo1, &help);
+    EXPECT_EQ(combo1->toolTip(), "COM2: /dev/ttyUSB0");
+    QToolTip::hideText();
+}
+
+TEST_F(Form1Test, WithoutTheLibrarysExtensionNoTooltipGuesses) {
+    auto* combo1 = control<QComboBox>("Combo1");
+    combo1->showPopup();
+    EXPECT_EQ(combo1->itemData(0, Qt::ToolTipRole).toString(), "");
+    combo1->hidePopup();
+    line.openResult = 0;
+    click("Command1");
+    EXPECT_EQ(status(), "COM CHYBA");
+    EXPECT_EQ(control<QLabel>("Label1")->toolTip(), "");
 }
 
 }  // namespace

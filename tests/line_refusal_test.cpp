@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "pty.h"
 #include "rs232.h"
@@ -54,6 +57,49 @@ TEST_P(RefusingLine, OpenFailsAndLeavesNothingOpen) {
     EXPECT_EQ(READBYTE(1), -1);
     driver = Driver::Obliging;
     EXPECT_EQ(OPENCOM(1, 9600, 0, 8, 0, 100, 1), 1);  // nothing was left holding the line
+}
+
+// A device that comes back refusing the settings: nothing is left half open, the reason says so,
+// and it is tried again only once it has been unplugged and plugged in again.
+TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
+    const std::string link = testing::TempDir() + "refusal_replug_COM1";
+    const auto plugIn = [&link](const testpty::Pty& device) {
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(device.devicePath(), link);
+    };
+    // READBYTE until the port is open again or a generous wait ran out.
+    const auto lookFor = [] {
+        for (int i = 0; i < 300 && RS232_STATE(1) != RS232_OPEN; ++i) {
+            READBYTE(1);
+            usleep(10'000);
+        }
+        return RS232_STATE(1);
+    };
+    auto first = std::make_unique<testpty::Pty>();
+    plugIn(*first);
+    testpty::mapPort(1, link);
+    ASSERT_EQ(OPENCOM(1, 9600, 0, 8, 0, 100, 1), 1);
+    first.reset();
+    std::filesystem::remove(link);
+    EXPECT_EQ(READBYTE(1), -1);
+
+    driver = Driver::RefusesSpeed;
+    testpty::Pty second;
+    plugIn(second);
+    EXPECT_EQ(lookFor(), RS232_GONE);
+    EXPECT_EQ(RS232_ERROR(1), RS232_RATE_REFUSED);
+    driver = Driver::Obliging;
+    EXPECT_EQ(lookFor(), RS232_GONE);  // the same plugged-in device is not tried again
+
+    std::filesystem::remove(link);  // unplugged and plugged in again
+    for (int i = 0; i < 50; ++i) {
+        READBYTE(1);
+        usleep(10'000);
+    }
+    plugIn(second);
+    EXPECT_EQ(lookFor(), RS232_OPEN);
+    CLOSECOM(1);
+    std::filesystem::remove(link);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RefusingLine,

@@ -113,3 +113,34 @@ TEST_F(ReceivePoll, AfterClearNewTextStartsFresh) {
 }
 
 }  // namespace
+
+// A device that goes while the port is open: "COM CHYBA" with the reason, said once, and
+// "COM ZAPNUT" again when the library has it open again.
+TEST_F(ReceivePoll, ADeviceThatGoesShowsErrorOnceAndOnAgainWhenBack) {
+    using reading::LineFailure, reading::PortState;
+    window.status = "COM ZAPNUT";
+    line.devices[1] = "/dev/ttyUSB0";
+    line.state = PortState::Gone;
+    line.failure = LineFailure::Disconnected;
+    testing::internal::CaptureStderr();
+    tick();
+    tick();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.status, "COM CHYBA");
+    EXPECT_NE(window.explanation.find("bylo odpojeno"), std::string::npos);
+    EXPECT_EQ(said, "cd4021-reader: " + window.explanation + "\n");  // once, not every tick
+
+    line.failure = LineFailure::SettingRefused;  // back, but refusing the settings
+    testing::internal::CaptureStderr();
+    tick();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.status, "COM CHYBA");
+    EXPECT_NE(window.explanation.find("odmítla nastavení"), std::string::npos);
+
+    line.state = PortState::Open;
+    line.codes = {'7', 13};
+    tick();
+    EXPECT_EQ(window.status, "COM ZAPNUT");
+    EXPECT_EQ(window.explanation, "COM1: /dev/ttyUSB0");
+    EXPECT_EQ(window.received, "7\r\n");
+}

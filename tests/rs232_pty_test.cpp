@@ -5,7 +5,12 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -154,12 +159,90 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"port_0", 0, 1200, 0, 8, 0}, BadCase{"port_8", 8, 1200, 0, 8, 0}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
-TEST_F(Rs232, MissingDeviceOrNoTerminalFails) {
-    testpty::mapPort(1, "/nonexistent/tty");
-    EXPECT_EQ(open8N1(), 0);
-    testpty::mapPort(1, "/dev/null");
-    EXPECT_EQ(open8N1(), 0);
+// Each way an open fails, and the reason RS232_ERROR gives for it; nothing is left open.
+TEST_F(Rs232, FailedOpensSayWhy) {
+    const std::string file = testing::TempDir() + "rs232_plain_file";
+    std::ofstream(file) << "not a port";
+    const struct {
+        const char* name;
+        std::string path;
+        int16_t parity;
+        int32_t baud;
+        int16_t reason;
+    } rows[] = {
+        {"missing", "/nonexistent/tty", 0, 1200, RS232_NO_DEVICE},
+        {"dev_null", "/dev/null", 0, 1200, RS232_NOT_A_SERIAL_PORT},
+        {"regular_file", file, 0, 1200, RS232_NOT_A_SERIAL_PORT},
+        {"folder", "/", 0, 1200, RS232_NOT_A_SERIAL_PORT},
+        {"unknown_parity", device.devicePath(), 7, 1200, RS232_SETTING_REFUSED},
+        {"no_rate", device.devicePath(), 0, 0, RS232_RATE_REFUSED},
+    };
+    for (const auto& row : rows) {
+        testpty::mapPort(1, row.path);
+        EXPECT_EQ(OPENCOM(1, row.baud, row.parity, 8, 0, 100, 1), 0) << row.name;
+        EXPECT_EQ(RS232_ERROR(1), row.reason) << row.name;
+        EXPECT_EQ(RS232_STATE(1), RS232_CLOSED) << row.name;
+        EXPECT_EQ(READBYTE(1), -1) << row.name;
+    }
+    testpty::mapPort(1, device.devicePath());
+    ASSERT_EQ(open8N1(), 1);
+    EXPECT_EQ(RS232_ERROR(1), RS232_OK);
+    testpty::mapPort(2, device.devicePath());
+    EXPECT_EQ(OPENCOM(2, 1200, 0, 8, 0, 100, 1), 0);
+    EXPECT_EQ(RS232_ERROR(2), RS232_BUSY);
+}
+
+TEST_F(Rs232, AnOrdinaryUserWithoutAccessIsToldSo) {
+    ASSERT_EQ(chmod(device.devicePath().c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const bool refused = OPENCOM(1, 1200, 0, 8, 0, 100, 1) == 0;
+        _exit(refused && RS232_ERROR(1) == RS232_NO_PERMISSION ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(Rs232, DeviceNamesTheMappedPath) {
+    char path[64] = "";
+    EXPECT_EQ(RS232_DEVICE(1, path, sizeof path), static_cast<int32_t>(device.devicePath().size()));
+    EXPECT_EQ(path, device.devicePath());
+    char small[4] = "";
+    RS232_DEVICE(1, small, sizeof small);
+    EXPECT_EQ(std::string(small), device.devicePath().substr(0, 3));  // cut, with its NUL
+    EXPECT_EQ(RS232_DEVICE(0, path, sizeof path), 0);
+}
+
+// An adapter unplugged while open, and plugged back in behind the same name (a udev symlink
+// here): the port comes back by itself with what was sent after, and nothing twice.
+TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
+    const std::string link = testing::TempDir() + "rs232_replug_COM1";
+    auto first = std::make_unique<testpty::Pty>();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(first->devicePath(), link);
+    testpty::mapPort(1, link);
+    ASSERT_EQ(OPENCOM(1, 9600, 0, 8, 0, 100, 1), 1);
+    EXPECT_EQ(RS232_STATE(1), RS232_OPEN);
+    first->send("ab");
+    EXPECT_EQ(receive(1, 2), "ab");
+
+    first.reset();  // unplugged
+    std::filesystem::remove(link);
     EXPECT_EQ(READBYTE(1), -1);
+    EXPECT_EQ(RS232_STATE(1), RS232_GONE);
+    EXPECT_EQ(RS232_ERROR(1), RS232_DISCONNECTED);
+
+    testpty::Pty second;  // plugged back in
+    std::filesystem::create_symlink(second.devicePath(), link);
+    second.send("cd");
+    EXPECT_EQ(receive(1, 2), "cd");
+    EXPECT_EQ(RS232_STATE(1), RS232_OPEN);
+    EXPECT_EQ(second.speed(), 9600);  // with the settings it had
+    CLOSECOM(1);
+    EXPECT_EQ(RS232_STATE(1), RS232_CLOSED);
+    std::filesystem::remove(link);
 }
 
 TEST_F(Rs232, HeldExclusivelyWhileOpen) {

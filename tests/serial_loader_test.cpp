@@ -26,6 +26,35 @@ TEST(Rs232Library, FindsTheBuiltLibraryAndReadsThroughIt) {
     EXPECT_EQ(line.readByte(3), -1);
 }
 
+TEST(Rs232Library, TheExtensionIsUsedWhereItIs) {
+    testpty::Pty device;
+    testpty::mapPort(3, device.devicePath());
+    serial::Rs232Library line;
+    EXPECT_EQ(line.deviceOf(3), device.devicePath());
+    EXPECT_EQ(line.portState(3), reading::PortState::Closed);
+    testpty::mapPort(3, "/dev/null");
+    EXPECT_EQ(line.openCom(3, 1200, 0, 8, 0, 100, 1), 0);
+    EXPECT_EQ(line.lastFailure(3), reading::LineFailure::NotASerialPort);
+}
+
+TEST(Rs232Library, ALibraryWithOnlyTheThreeRoutinesWorksAsBefore) {
+    testpty::Pty device;
+    testpty::mapPort(3, device.devicePath());
+    serial::Rs232Library line("librs232_three_only.so");
+    ASSERT_EQ(line.openCom(3, 1200, 0, 8, 0, 100, 1), 3);
+    EXPECT_EQ(line.deviceOf(3), std::nullopt);
+    EXPECT_EQ(line.lastFailure(3), reading::LineFailure::Unknown);
+    EXPECT_EQ(line.portState(3), reading::PortState::Unknown);
+    device.send("5");
+    std::int16_t code = -1;
+    for (int i = 0; i < 2000 && code == -1; ++i) {
+        code = line.readByte(3);
+        if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(code, '5');
+    line.closeCom(3);
+}
+
 class Unusable : public testing::TestWithParam<const char*> {};
 
 TEST_P(Unusable, LibraryActsAsIfNoPortOpens) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "control_table.h"
+#include "port_tooltips.h"
 #include "reading/connection_start.h"
 #include "reading/receive_poll.h"
 #include "reading/stop_clear_exit.h"
@@ -162,6 +163,7 @@ void Form1::wireEvents() {
     connect(command2_, &QPushButton::clicked, this, [this] { clearText(*this); });
     connect(command3_, &QPushButton::clicked, this, [this] { exitProgram(state_, line_, *this); });
     connect(command5_, &QPushButton::clicked, this, [this] { saveValue(*this, clock_); });
+    new PortTooltips(settings_[0], [this](std::int16_t port) { return line_.deviceOf(port); });
     // The window closing runs windowClosing(), in closeEvent().
 }
 
@@ -178,6 +180,10 @@ reading::SettingTexts Form1::settingTexts() const {
 }
 
 void Form1::showStatus(std::string_view status) { label1_->setText(fromUtf8(status)); }
+
+void Form1::explainStatus(std::string_view explanation) {
+    label1_->setToolTip(fromUtf8(explanation));
+}
 
 void Form1::appendReceived(std::string_view bytes) { text4_->append(bytes); }
 

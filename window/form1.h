@@ -28,6 +28,7 @@ public:
 
     reading::SettingTexts settingTexts() const override;
     void showStatus(std::string_view status) override;
+    void explainStatus(std::string_view explanation) override;
     void appendReceived(std::string_view bytes) override;
     void repaintReceived() override;
     void clearReceived() override;

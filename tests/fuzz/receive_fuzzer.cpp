@@ -53,6 +53,7 @@ public:
     reading::ReceivedLines lines;
     reading::SettingTexts settingTexts() const override { return {}; }
     void showStatus(std::string_view) override {}
+    void explainStatus(std::string_view) override {}
     void appendReceived(std::string_view bytes) override { lines.append(bytes); }
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view stream(reinterpret_cast<const char*>(data) + 1, size - 1);
     StreamLine line(stream, data[0]);
     IndexingWindow window;
-    const reading::ReaderState state{1};
+    reading::ReaderState state{1};
     while (!line.exhausted()) reading::pollReceived(state, line, window);
 
     // The text, and its index: every piece bounded, together the whole text.

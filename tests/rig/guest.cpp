@@ -133,7 +133,7 @@ bool Guest::boot(const GuestFiles& files, const std::string& accelerator, int re
         "-chardev",
         "socket,id=usb,path=" + dir_ + "/usb.sock,server=on,wait=off",
         "-device",
-        "usb-serial,chardev=usb,id=adapter",
+        "usb-serial,chardev=usb,id=adapter,port=1",
         "-monitor",
         "unix:" + dir_ + "/monitor.sock,server=on,wait=off",
         "-trace",

@@ -28,12 +28,17 @@ using Clock = std::chrono::steady_clock;
 decltype(&OPENCOM) openCom;
 decltype(&READBYTE) readByte;
 decltype(&CLOSECOM) closeCom;
+decltype(&RS232_DEVICE) deviceOf;
+decltype(&RS232_ERROR) lastError;
+decltype(&RS232_STATE) portState;
 
 void reply(const std::string& line) { std::cout << "@ " << line << std::endl; }
 
+// The device that the library has for `port`.
 std::string devicePath(int port) {
-    const char* path = std::getenv(("RS232_COM" + std::to_string(port)).c_str());
-    return path == nullptr ? "" : path;
+    char path[256] = "";
+    deviceOf(static_cast<std::int16_t>(port), path, sizeof path);
+    return path;
 }
 
 // The settings as the driver holds them, through a descriptor of our own (root may open a port
@@ -158,6 +163,23 @@ void run(const std::string& line) {
         int other = 0;
         in >> port >> other;
         second(port, other);
+    } else if (command == "unmap") {  // the port's number given out by the library itself
+        in >> port;
+        unsetenv(("RS232_COM" + std::to_string(port)).c_str());
+        reply("unmapped");
+    } else if (command == "devices") {
+        std::string answer = "devices";
+        for (int com = 1; com <= 7; ++com) {
+            char path[256] = "";
+            deviceOf(static_cast<std::int16_t>(com), path, sizeof path);
+            answer += " com" + std::to_string(com) + "=" + (*path != '\0' ? path : "none");
+        }
+        reply(answer);
+    } else if (command == "state") {
+        in >> port;
+        const auto number = static_cast<std::int16_t>(port);
+        reply("state state=" + std::to_string(portState(number)) +
+              " error=" + std::to_string(lastError(number)));
     } else if (command == "device") {
         std::string path;
         long ms = 0;
@@ -176,8 +198,12 @@ int main() {
         openCom = reinterpret_cast<decltype(openCom)>(dlsym(library, "OPENCOM"));
         readByte = reinterpret_cast<decltype(readByte)>(dlsym(library, "READBYTE"));
         closeCom = reinterpret_cast<decltype(closeCom)>(dlsym(library, "CLOSECOM"));
+        deviceOf = reinterpret_cast<decltype(deviceOf)>(dlsym(library, "RS232_DEVICE"));
+        lastError = reinterpret_cast<decltype(lastError)>(dlsym(library, "RS232_ERROR"));
+        portState = reinterpret_cast<decltype(portState)>(dlsym(library, "RS232_STATE"));
     }
-    if (openCom == nullptr || readByte == nullptr || closeCom == nullptr) {
+    if (openCom == nullptr || readByte == nullptr || closeCom == nullptr || deviceOf == nullptr ||
+        lastError == nullptr || portState == nullptr) {
         reply(std::string("no library: ") + dlerror());
         return 1;
     }

@@ -10,6 +10,7 @@
 
 #include "byte_sequence.h"
 #include "guest.h"
+#include "rs232.h"
 
 namespace {
 
@@ -194,28 +195,57 @@ TEST(BothDevices, ASecondOpenWhileTheLibraryHoldsThePortIsRefused) {
     }
 }
 
-TEST(UsbAdapter, UnplugGivesMinusOneAtOnceAndAReplugOpensAgain) {
-    ASSERT_EQ(open(kUsb, 9600), "2");
+// Calls READBYTE (through "idle") until the port's state is `wanted`, or a generous wait ran out.
+std::string waitForState(int port, const std::string& wanted) {
+    std::string state;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        state = guest->command("state " + std::to_string(port))["state"];
+        if (state == wanted) break;
+        guest->command("idle " + std::to_string(port) + " 500");
+    }
+    return state;
+}
+
+void unplugAndReplug(int port) {
+    ASSERT_EQ(open(port, 9600), std::to_string(port));
     rig::Guest::send(guest->usb(), sequence(0, 100));
-    Fields before = guest->command("expect 2 100 0 10000");
-    EXPECT_EQ(before["got"], "100");
+    EXPECT_EQ(guest->command("expect " + std::to_string(port) + " 100 0 10000")["got"], "100");
 
     guest->monitor("device_del adapter");
-    Fields gone = guest->command("idle 2 2000");
+    Fields gone = guest->command("idle " + std::to_string(port) + " 2000");
     EXPECT_EQ(gone["bytes"], "0");
     EXPECT_LT(std::stol(gone["longest_call_us"]), 100000) << "READBYTE must not wait";
+    Fields state = guest->command("state " + std::to_string(port));
+    EXPECT_EQ(state["state"], std::to_string(RS232_GONE));
+    EXPECT_EQ(state["error"], std::to_string(RS232_DISCONNECTED));
 
-    guest->monitor("device_add usb-serial,chardev=usb,id=adapter");
+    // Into the same socket: QEMU would otherwise take the next free one, another socket.
+    guest->monitor("device_add usb-serial,chardev=usb,id=adapter,port=1");
     ASSERT_EQ(guest->command("device /dev/ttyUSB0 30000")["present"], "1");
-    std::string reopened = "0";
-    for (int attempt = 0; attempt < 50 && reopened == "0"; ++attempt) {
-        reopened = open(kUsb, 9600);
-        if (reopened == "0") std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(reopened, "2");
-    rig::Guest::send(guest->usb(), sequence(0, 100));
-    EXPECT_EQ(guest->command("expect 2 100 0 10000")["got"], "100");
-    closePort(kUsb);
+    ASSERT_EQ(waitForState(port, std::to_string(RS232_OPEN)), std::to_string(RS232_OPEN))
+        << "the port did not come back by itself";
+    EXPECT_EQ(settings(port)["ospeed"], "9600") << "with its settings";
+    rig::Guest::send(guest->usb(), sequence(12345, 100));
+    EXPECT_EQ(guest->command("expect " + std::to_string(port) + " 100 12345 10000")["got"], "100");
+    closePort(port);
+    EXPECT_EQ(open(port, 9600), std::to_string(port)) << "a later open works";
+    closePort(port);
+}
+
+TEST(UsbAdapter, UnpluggedWhileOpenGivesMinusOneAtOnceAndComesBackByItself) {
+    unplugAndReplug(kUsb);
+}
+
+TEST(Discovery, ComNumbersAreTheRealUartsThenTheAdapter) {
+    // The guest's ttyS0 (its console) and ttyS1 have a UART, ttyS2 and ttyS3 none.
+    for (int port = 1; port <= 4; ++port) guest->command("unmap " + std::to_string(port));
+    Fields devices = guest->command("devices");
+    EXPECT_EQ(devices["com1"], "/dev/ttyS0");
+    EXPECT_EQ(devices["com2"], "/dev/ttyS1");
+    EXPECT_EQ(devices["com3"], "/dev/ttyUSB0");
+    EXPECT_EQ(devices["com4"], "none");
+    // The adapter found by its socket comes back after a replug as well.
+    unplugAndReplug(3);
 }
 
 // Last, over everything the cases above did.

@@ -1,0 +1,59 @@
+// The order in which COM numbers are given out, on a sysfs tree laid out as a PC's with ports
+// nobody has, several adapters and a port that has no UART: more than one machine here has.
+#include "port_discovery.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeSysfs {
+    fs::path root = fs::path(testing::TempDir()) / "fake_sysfs";
+    FakeSysfs() {
+        fs::remove_all(root);
+        fs::create_directories(root / "class/tty");
+    }
+    ~FakeSysfs() { fs::remove_all(root); }
+    void uart(const std::string& name, int type) {
+        fs::create_directories(root / "class/tty" / name);
+        std::ofstream(root / "class/tty" / name / "type") << type << "\n";
+    }
+    // An adapter in the USB socket `socket`; a usb-serial port has a folder of its own.
+    void adapter(const std::string& name, const std::string& socket) {
+        const fs::path device =
+            root / "devices/pci0000:00" / socket / (name.starts_with("ttyUSB") ? name : "");
+        fs::create_directories(device);
+        fs::create_directories(root / "class/tty" / name);
+        fs::create_directory_symlink(device, root / "class/tty" / name / "device");
+    }
+};
+
+TEST(PortDiscovery, RealUartsByNumberThenAdaptersBySocket) {
+    FakeSysfs sysfs;
+    sysfs.uart("ttyS0", 4);   // a 16550A
+    sysfs.uart("ttyS1", 0);   // a node with no UART behind it
+    sysfs.uart("ttyS10", 4);  // after ttyS2, though it sorts before it by name
+    sysfs.uart("ttyS2", 4);
+    sysfs.adapter("ttyUSB1", "usb1/1-1/1-1:1.0");  // the first socket, though named second
+    sysfs.adapter("ttyACM0", "usb1/1-2/1-2:1.0");
+    sysfs.adapter("ttyUSB0", "usb2/2-1/2-1:1.0");
+    fs::create_directories(sysfs.root / "class/tty/tty1");  // not a serial port
+
+    const auto ports = rs232::serialPorts(sysfs.root.string(), "/dev");
+    std::vector<std::string> devices;
+    for (const auto& port : ports) devices.push_back(port.device);
+    EXPECT_EQ(devices, (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10",
+                                                 "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyUSB0"}));
+    // An adapter is known by its socket, not by its tty's name, which a replug may change.
+    EXPECT_EQ(ports[3].stableName, (sysfs.root / "devices/pci0000:00/usb1/1-1/1-1:1.0").string());
+    EXPECT_EQ(ports[0].stableName, "/dev/ttyS0");
+}
+
+TEST(PortDiscovery, NoSysfsMeansNoPorts) {
+    EXPECT_TRUE(rs232::serialPorts("/nonexistent", "/dev").empty());
+}
+
+}  // namespace
