@@ -24,7 +24,7 @@ public:
     void repaintReceived() override {}
     void clearReceived() override {}
     std::string_view receivedText() const override { return {}; }
-    void reportSaveFailure(std::string_view) override {}
+    void reportSaveFailure(std::string_view, std::string_view) override {}
     void endProgram() override {}
 };
 

@@ -34,8 +34,9 @@ public:
     virtual void repaintReceived() = 0;
     virtual void clearReceived() = 0;
     virtual std::string_view receivedText() const = 0;
-    // Tells the user that DATA.TXT could not be written, and why, without waiting for them.
-    virtual void reportSaveFailure(std::string_view reason) = 0;
+    // Tells the user that `file` (DATA.TXT's full path) could not be written, and why (in
+    // Czech), without waiting for them.
+    virtual void reportSaveFailure(std::string_view file, std::string_view reason) = 0;
     // Ends the program now, without the window-close steps.
     virtual void endProgram() = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -13,7 +14,26 @@ namespace reading {
 
 namespace {
 
-std::string reason(int error) { return std::generic_category().message(error); }
+// Why a save failed, in the user's words; the system's own text for what a user rarely meets.
+std::string reason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM: return "Do souboru nebo jeho složky nemáte právo zapisovat.";
+        case EROFS: return "Disk nebo složka je jen pro čtení.";
+        case ENOSPC:
+        case EDQUOT: return "Na disku není místo.";
+        case EISDIR: return "Na místě souboru je složka se stejným jménem.";
+        case EWOULDBLOCK: return "Soubor má otevřený a zamčený jiný program.";
+        default: return std::generic_category().message(error);
+    }
+}
+
+// An exclusive lock, so that two programs don't interleave their records; where the file
+// system has no locks, the record is appended without one.
+bool lockFile(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP;
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -52,7 +72,7 @@ std::optional<std::string> appendWhole(const char* path, std::string_view bytes)
     const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return reason(errno);
     struct stat before {};
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &before) != 0 || !writeAll(fd, bytes)) {
+    if (!lockFile(fd) || fstat(fd, &before) != 0 || !writeAll(fd, bytes)) {
         const int error = errno;
         if (S_ISREG(before.st_mode)) (void)ftruncate(fd, before.st_size);
         close(fd);
@@ -65,7 +85,11 @@ std::optional<std::string> appendWhole(const char* path, std::string_view bytes)
 void saveValue(ReaderWindow& window, const Clock& clock) {
     const TimeOfDay now = clock();
     const std::string record = valueLogRecord(now, window.receivedText());
-    if (const auto failure = appendWhole(kValueLogFile, record)) window.reportSaveFailure(*failure);
+    if (const auto failure = appendWhole(kValueLogFile, record)) {
+        std::error_code unknown;
+        const std::filesystem::path file = std::filesystem::absolute(kValueLogFile, unknown);
+        window.reportSaveFailure(unknown ? kValueLogFile : file.string(), *failure);
+    }
 }
 
 }  // namespace reading

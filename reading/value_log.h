@@ -25,8 +25,9 @@ TimeOfDay localTimeOfDay();
 // "CAS ZAPISU : hh:mm:ss" CR LF "ZAPIS HODNOT : " CR LF, the text, CR LF.
 std::string valueLogRecord(TimeOfDay time, std::string_view receivedText);
 
-// Appends `bytes` to the file at `path` (created if missing) under an exclusive lock. When that
-// fails, the file is cut back to its length before and the system's reason is returned.
+// Appends `bytes` to the file at `path` (created if missing) under an exclusive lock, or without
+// one where the file system has none. When that fails, the file is cut back to its length
+// before and the reason is returned, in Czech where a user meets it.
 std::optional<std::string> appendWhole(const char* path, std::string_view bytes);
 
 // Takes the time first, then reads the received text once, and appends the record to

@@ -62,7 +62,8 @@ public:
     std::string received;
     int repaints = 0;
     int ends = 0;
-    std::vector<std::string> saveFailures;
+    std::vector<std::string> saveFailures;  // the reasons
+    std::string failedFile;
     std::function<void()> onEndProgram;  // to see what had happened by then
 
     reading::SettingTexts settingTexts() const override { return texts; }
@@ -72,7 +73,10 @@ public:
     void repaintReceived() override { ++repaints; }
     void clearReceived() override { received.clear(); }
     std::string_view receivedText() const override { return received; }
-    void reportSaveFailure(std::string_view reason) override { saveFailures.emplace_back(reason); }
+    void reportSaveFailure(std::string_view file, std::string_view reason) override {
+        failedFile = file;
+        saveFailures.emplace_back(reason);
+    }
     void endProgram() override {
         ++ends;
         if (onEndProgram) onEndProgram();

@@ -150,7 +150,9 @@ TEST_F(Form1Test, CzechBytesShowDecodedAndStayBytes) {
     click("Command1");
     line.codes = {0x8A, 0xE8, 0x81, 0x98, 0, 'x', 0x80, 0xFF};
     tick();
-    EXPECT_EQ(shown(), QString::fromUtf8("Šč\uFFFD\uFFFD\u2400x€˙"));
+    EXPECT_EQ(shown(), QString::fromUtf8("Šč\uFFFD\uFFFD\u25CBx€˙"));
+    // Byte 0's sign is one that the window's own font can draw.
+    EXPECT_TRUE(QFontMetrics(control<QWidget>("Text4")->font()).inFont(QChar(0x25CB)));
     EXPECT_EQ(form.receivedText(), std::string("\x8A\xE8\x81\x98\0x\x80\xFF", 8));
 }
 
@@ -231,12 +233,20 @@ TEST_F(Form1Test, FailedSaveTellsTheUserWithoutBlockingAndKeepsTheText) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
-    EXPECT_TRUE(box->text().contains(QString::fromUtf8("nepodařilo uložit do souboru DATA.TXT")));
-    EXPECT_TRUE(box->text().contains("Is a directory"));
+    const QString file = QString::fromStdString((dir.path() / "DATA.TXT").string());
+    EXPECT_EQ(box->text(),
+              QString::fromUtf8("Hodnotu se nepodařilo uložit do souboru ") + file +
+                  QString::fromUtf8(".\nNa místě souboru je složka se stejným jménem."));
     EXPECT_EQ(box->buttons().size(), 1);
     line.codes = {'8'};
     tick();  // the timer's handler still runs while the message is up
     EXPECT_EQ(shown(), "98");
+
+    std::filesystem::remove(dir.path() / "DATA.TXT");  // a second failure, for another reason
+    std::filesystem::create_symlink("/dev/full", dir.path() / "DATA.TXT");
+    click("Command5");
+    EXPECT_EQ(form.findChildren<QMessageBox*>().size(), 1) << "one message, not two on one spot";
+    EXPECT_TRUE(box->text().endsWith(QString::fromUtf8("Na disku není místo.")));
     box->close();
 }
 

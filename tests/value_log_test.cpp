@@ -93,7 +93,8 @@ TEST_F(ValueLog, FolderInItsPlaceIsReported) {
     window.received = "7\r\n";
     reading::saveValue(window, fixedClock(1, 1, 1));
     ASSERT_EQ(window.saveFailures.size(), 1u);
-    EXPECT_EQ(window.saveFailures[0], "Is a directory");
+    EXPECT_EQ(window.saveFailures[0], "Na místě souboru je složka se stejným jménem.");
+    EXPECT_EQ(window.failedFile, (dir.path() / "DATA.TXT").string());  // the full path
     EXPECT_EQ(window.received, "7\r\n");
 }
 
@@ -101,7 +102,7 @@ TEST_F(ValueLog, FullDiskIsReported) {
     std::filesystem::create_symlink("/dev/full", dir.path() / "DATA.TXT");
     reading::saveValue(window, fixedClock(1, 1, 1));
     ASSERT_EQ(window.saveFailures.size(), 1u);
-    EXPECT_EQ(window.saveFailures[0], "No space left on device");
+    EXPECT_EQ(window.saveFailures[0], "Na disku není místo.");
 }
 
 TEST_F(ValueLog, FileLockedByAnotherProgramIsReportedAndUntouched) {
@@ -110,7 +111,8 @@ TEST_F(ValueLog, FileLockedByAnotherProgramIsReportedAndUntouched) {
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     reading::saveValue(window, fixedClock(1, 1, 1));
     close(other);
-    EXPECT_EQ(window.saveFailures.size(), 1u);
+    ASSERT_EQ(window.saveFailures.size(), 1u);
+    EXPECT_EQ(window.saveFailures[0], "Soubor má otevřený a zamčený jiný program.");
     EXPECT_EQ(saved(), "kept");
 }
 
@@ -123,7 +125,7 @@ TEST_F(ValueLog, ReadOnlyFolderIsReported) {
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         const auto failure = reading::appendWhole("DATA.TXT", "x");
-        _exit(failure && *failure == "Permission denied" ? 0 : 1);
+        _exit(failure && *failure == "Do souboru nebo jeho složky nemáte právo zapisovat." ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -16,6 +16,7 @@
 #include "reading/receive_poll.h"
 #include "reading/stop_clear_exit.h"
 #include "received_text_view.h"
+#include "setting_combo_box.h"
 
 namespace window {
 
@@ -38,7 +39,7 @@ QRect twipsToPixels(int left, int top, int width, int height) {
 }
 
 QComboBox* makeComboBox(const ControlRow& row, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new SettingComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);  // what the user types stays exactly as typed
@@ -53,7 +54,11 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent) {
     switch (row.kind) {
         case ControlKind::ComboBox: return makeComboBox(row, parent);
         case ControlKind::Label: return new QLabel(fromUtf8(row.text), parent);
-        case ControlKind::PushButton: return new QPushButton(fromUtf8(row.text), parent);
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(fromUtf8(row.text), parent);
+            button->setAutoDefault(true);  // Enter presses the focused button, as Space does
+            return button;
+        }
         case ControlKind::TextBox: return new ReceivedTextView(parent);
     }
     return nullptr;
@@ -193,14 +198,19 @@ void Form1::clearReceived() { text4_->clear(); }
 
 std::string_view Form1::receivedText() const { return text4_->bytes(); }
 
-void Form1::reportSaveFailure(std::string_view reason) {
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
-                                    .arg(QLatin1String(reading::kValueLogFile), fromUtf8(reason)),
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {
+    const QString text = QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
+                             .arg(fromUtf8(file), fromUtf8(reason));
+    // A further failure updates the message that is up instead of stacking another on it.
+    if (saveFailureBox_ == nullptr) {
+        saveFailureBox_ =
+            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        saveFailureBox_->setAttribute(Qt::WA_DeleteOnClose);
+        saveFailureBox_->setWindowModality(Qt::NonModal);
+    }
+    saveFailureBox_->setText(text);
+    saveFailureBox_->show();
+    saveFailureBox_->raise();
 }
 
 void Form1::endProgram() { QCoreApplication::exit(0); }

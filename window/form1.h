@@ -1,6 +1,7 @@
 // The program's one window: the controls, the timer, and which handler each event runs.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 
 namespace window {
@@ -33,7 +35,7 @@ public:
     void repaintReceived() override;
     void clearReceived() override;
     std::string_view receivedText() const override;
-    void reportSaveFailure(std::string_view reason) override;
+    void reportSaveFailure(std::string_view file, std::string_view reason) override;
     void endProgram() override;
 
 protected:
@@ -57,6 +59,7 @@ private:
     QPushButton* command5_ = nullptr;
     ReceivedTextView* text4_ = nullptr;
     QTimer timer1_{this};
+    QPointer<QMessageBox> saveFailureBox_;  // one at a time
 };
 
 }  // namespace window

@@ -199,8 +199,22 @@ void ReceivedTextView::paintEvent(QPaintEvent*) {
             selection.append(range);
         }
         layout->draw(&painter, QPointF(kMargin, y), selection);
+        // The caret shows where the keyboard is, as in the platform's text boxes.
+        if (hasFocus() && lines_.lineAt(cursor_) == line)
+            layout->drawCursor(&painter, QPointF(kMargin, y),
+                               static_cast<int>(lines_.columnOf(line, cursor_)));
         y += std::max(1, layout->lineCount()) * rowHeight();
     }
+}
+
+void ReceivedTextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ReceivedTextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ReceivedTextView::resizeEvent(QResizeEvent* event) {

@@ -101,10 +101,10 @@ void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
         copy();
     else if (event->matches(QKeySequence::SelectAll))
         selectAll();
-    else if (event->key() == Qt::Key_Home && control)
-        scrollTo({});
+    else if (event->key() == Qt::Key_Home && control)  // the caret goes with the view
+        moveCursor(0, shift);
     else if (event->key() == Qt::Key_End && control)
-        scrollTo(kEnd);
+        moveCursor(lines_.size(), shift);
     else if (event->key() == Qt::Key_PageUp)
         scrollTo(moved(top_, -rowsInView()));
     else if (event->key() == Qt::Key_PageDown)

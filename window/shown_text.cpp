@@ -20,7 +20,7 @@ ShownCharacters buildTable() {
                              (decoded[0].unicode() < 0x80 || decoded[0].unicode() > 0x9F);
         table[static_cast<std::size_t>(byte)] = defined ? decoded[0] : QChar::ReplacementCharacter;
     }
-    table[0] = QChar(0x2400);  // SYMBOL FOR NULL
+    table[0] = QChar(0x25CB);  // WHITE CIRCLE: the window's fonts have no SYMBOL FOR NULL
     return table;
 }
 

@@ -9,7 +9,7 @@
 
 namespace window {
 
-// Each byte as its Windows-1250 character. Byte 0 shows as U+2400 and the bytes that
+// Each byte as its Windows-1250 character. Byte 0 shows as U+25CB (○) and the bytes that
 // Windows-1250 leaves undefined as U+FFFD, so that nothing after them is hidden; the received
 // bytes themselves are kept unchanged in the model.
 QString shownBytes(std::string_view bytes);

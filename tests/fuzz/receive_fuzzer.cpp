@@ -58,7 +58,7 @@ public:
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
     std::string_view receivedText() const override { return lines.bytes(); }
-    void reportSaveFailure(std::string_view) override { std::abort(); }
+    void reportSaveFailure(std::string_view, std::string_view) override { std::abort(); }
     void endProgram() override {}
 };
 

@@ -1,0 +1,18 @@
+#include "setting_combo_box.h"
+
+#include <QWheelEvent>
+
+namespace window {
+
+SettingComboBox::SettingComboBox(QWidget* parent) : QComboBox(parent) {
+    setFocusPolicy(Qt::StrongFocus);  // not the wheel's: it would take the focus, then the value
+}
+
+void SettingComboBox::wheelEvent(QWheelEvent* event) {
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();  // on to what lies under it
+}
+
+}  // namespace window
