@@ -10,15 +10,16 @@
 namespace window {
 
 PortTooltips::PortTooltips(QComboBox* combo, DeviceOf deviceOf)
-    : QObject(combo), combo_(combo), deviceOf_(std::move(deviceOf)) {
+    : QObject(combo), combo_(combo), list_(combo->view()), deviceOf_(std::move(deviceOf)) {
     combo_->installEventFilter(this);
-    combo_->view()->installEventFilter(this);  // its list, as it pops up
+    list_->installEventFilter(this);  // the list, as it pops up
 }
 
+// Only the two events are looked at: others also come while the box is being destroyed.
 bool PortTooltips::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo_ && event->type() == QEvent::ToolTip)
+    if (event->type() == QEvent::ToolTip && watched == combo_)
         combo_->setToolTip(describe(combo_->currentText()));
-    else if (watched == combo_->view() && event->type() == QEvent::Show)
+    else if (event->type() == QEvent::Show && watched == list_)
         for (int i = 0; i < combo_->count(); ++i)
             combo_->setItemData(i, describe(combo_->itemText(i)), Qt::ToolTipRole);
     return false;

@@ -26,6 +26,7 @@ private:
     QString describe(const QString& text) const;
 
     QComboBox* combo_;
+    QObject* list_;
     DeviceOf deviceOf_;
 };
 
