@@ -4,11 +4,13 @@
 #include "serial/rs232_library.h"
 #include "window/czech_translations.h"
 #include "window/form1.h"
+#include "window/program_start.h"
 #include "window/termination_signal.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    window::installCzechTranslations(app);
+    if (const auto status = window::answerCommandLine(argc, argv)) return *status;
+    const auto app = window::openDisplay(argc, argv);
+    window::installCzechTranslations(*app);
     serial::Rs232Library line;
     window::Form1 form1(line);
     window::closeOnTerminationSignal(form1);

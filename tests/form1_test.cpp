@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -286,6 +287,26 @@ TEST_F(Form1Test, WithoutTheLibrarysExtensionNoTooltipGuesses) {
     click("Command1");
     EXPECT_EQ(status(), "COM CHYBA");
     EXPECT_EQ(control<QLabel>("Label1")->toolTip(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Also run with QT_SCALE_FACTOR=2, where the table's position would put the window off screen.
+TEST_F(Form1Test, WholeWindowIsOnTheScreen) {
+    const QRect available = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    const auto within = [](int from, int size, int availableFrom, int availableSize) {
+        // All of it where it fits; where it doesn't, its start, so the title bar can be grabbed.
+        return size <= availableSize
+                   ? from >= availableFrom && from + size <= availableFrom + availableSize
+                   : from == availableFrom;
+    };
+    EXPECT_TRUE(within(frame.x(), frame.width(), available.x(), available.width()) &&
+                within(frame.y(), frame.height(), available.y(), available.height()))
+        << "available " << available.width() << "x" << available.height() << ", frame "
+        << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
 }
 
 }  // namespace

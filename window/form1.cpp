@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -16,6 +18,7 @@
 #include "reading/receive_poll.h"
 #include "reading/stop_clear_exit.h"
 #include "received_text_view.h"
+#include "screen_fit.h"
 #include "setting_combo_box.h"
 
 namespace window {
@@ -96,7 +99,13 @@ Form1::Form1(reading::SerialLine& line, reading::Clock clock)
     : line_(line), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8(kTitle));
-    setGeometry(twipsToPixels(kClientLeft, kClientTop, kClientWidth, kClientHeight));
+    // The frame is not known before the window manager has the window: a title bar and a
+    // border as window managers draw them stand for it.
+    constexpr int kBorder = 4;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QMargins frame(kBorder, titleBar + kBorder, kBorder, kBorder);
+    setGeometry(keptOnScreen(twipsToPixels(kClientLeft, kClientTop, kClientWidth, kClientHeight),
+                             frame, screen()->availableGeometry()));
     buildControls();
     wireEvents();
     text4_->setFocus();
@@ -170,6 +179,17 @@ void Form1::wireEvents() {
     connect(command5_, &QPushButton::clicked, this, [this] { saveValue(*this, clock_); });
     new PortTooltips(settings_[0], [this](std::int16_t port) { return line_.deviceOf(port); });
     // The window closing runs windowClosing(), in closeEvent().
+}
+
+// Once shown, the frame may be known: the first position is fitted to it.
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || shownBefore_) return;
+    shownBefore_ = true;
+    const QRect client = geometry(), whole = frameGeometry();
+    const QMargins frame(client.left() - whole.left(), client.top() - whole.top(),
+                         whole.right() - client.right(), whole.bottom() - client.bottom());
+    if (!frame.isNull()) setGeometry(keptOnScreen(client, frame, screen()->availableGeometry()));
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

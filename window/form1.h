@@ -40,6 +40,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -60,6 +61,7 @@ private:
     ReceivedTextView* text4_ = nullptr;
     QTimer timer1_{this};
     QPointer<QMessageBox> saveFailureBox_;  // one at a time
+    bool shownBefore_ = false;
 };
 
 }  // namespace window

@@ -1,0 +1,19 @@
+// What happens before the window: the command line, and a display to show it on.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+namespace window {
+
+// --help and --version print a usage or the version to standard output; any other argument is
+// an error with a one-line usage on standard error. Gives the exit status for those, nothing
+// when the program is to open its window.
+std::optional<int> answerCommandLine(int argc, char* argv[]);
+
+// The application on its display; nothing when there is no display to open (DISPLAY unset, or an
+// X server that refuses), after saying so in one line on standard error.
+std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]);
+
+}  // namespace window
