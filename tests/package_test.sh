@@ -15,6 +15,15 @@ for needed in libqt6widgets6 libc6 fonts-liberation qt6-translations-l10n; do
     grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 test -x "$work/root/usr/bin/cd4021-reader"
+test -x "$work/root/usr/bin/picaxe-sim"
+for page in cd4021-reader picaxe-sim; do
+    man -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | grep . &&
+        { echo "the manual page $page has faults"; exit 1; }
+    zcat "$work/root/usr/share/man/man1/$page.1.gz" | grep -q "^\.SH NAME"
+done
+# lintian as root warns that it runs as root; errors are what count here.
+errors=$(lintian --no-tag-display-limit "$deb" 2>/dev/null | grep '^E:' || true)
+[ -z "$errors" ] || { echo "lintian reports errors:"; echo "$errors"; exit 1; }
 test -f "$work/root/usr/lib/cd4021-reader/librs232.so"
 test -f "$work/root/usr/share/applications/cd4021-reader.desktop"
 test -f "$work/root/usr/share/doc/cd4021-reader/README.md"

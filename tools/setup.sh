@@ -1,10 +1,11 @@
 # Sourced by start.sh and test.sh: installs the Debian packages that are missing, then
-# configures and builds. Usage: setup_build BUILD_DIR [CMAKE_ARGUMENTS...]
+# configures and builds. Usage: [BUILD_TARGETS="a b"] setup_build BUILD_DIR [CMAKE_ARGUMENTS...]
+# (all targets unless BUILD_TARGETS names some).
 set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-dev lintian man-db)
 
 install_missing_packages() {
     local missing=()
@@ -25,5 +26,5 @@ setup_build() {
     local build_dir=$1
     shift
     cmake -S "$REPO_ROOT" -B "$build_dir" "$@"
-    cmake --build "$build_dir" --parallel "$(nproc)"
+    cmake --build "$build_dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }

@@ -2,10 +2,11 @@
 # Installs what is missing, builds, and opens the program.
 #
 #   ./tools/start.sh               a simulated PICAXE on COM1: press "Start načítání"
-#   ./tools/start.sh --real-ports  the real serial ports (COM1 is /dev/ttyS0, or RS232_COM1)
+#   ./tools/start.sh --real-ports  the real serial ports (COM1 is the first one found, or RS232_COM1)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages
-setup_build "$REPO_ROOT/build"
+# Only what it opens, so that the window comes up without building every test first.
+BUILD_TARGETS="cd4021-reader rs232 picaxe-sim" setup_build "$REPO_ROOT/build"
 BIN="$REPO_ROOT/build/bin"
 
 if [ "${1:-}" = --real-ports ]; then
