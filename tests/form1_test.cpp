@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -307,6 +308,43 @@ TEST_F(Form1Test, WholeWindowIsOnTheScreen) {
                 within(frame.y(), frame.height(), available.y(), available.height()))
         << "available " << available.width() << "x" << available.height() << ", frame "
         << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, EnterOnAFocusedButtonPressesIt) {
+    auto* stop = control<QPushButton>("Command4");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& key : keys) {
+        line.closes.clear();
+        stop->setFocus();
+        QTest::keyClick(stop, key.key, key.modifiers);
+        EXPECT_EQ(line.closes, std::vector<std::int16_t>{0}) << key.name;
+    }
+}
+
+TEST_F(Form1Test, TheWheelChangesASettingOnlyWhileItHasTheFocus) {
+    auto* speed = control<QComboBox>("Combo2");
+    const auto wheelDown = [speed] {
+        QWheelEvent wheel(QPointF(10, 10), speed->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(speed, &wheel);
+    };
+    control<QWidget>("Text4")->setFocus();
+    wheelDown();
+    wheelDown();
+    EXPECT_EQ(speed->currentText(), "1200") << "passing over it";
+    speed->setFocus();
+    wheelDown();
+    EXPECT_EQ(speed->currentText(), "2400") << "with the focus";
 }
 
 }  // namespace

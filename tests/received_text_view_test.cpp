@@ -97,6 +97,19 @@ TEST_F(View, KeysAndWheelScroll) {
     EXPECT_EQ(bar()->value(), bar()->maximum());
 }
 
+TEST_F(View, CtrlHomeAndCtrlEndTakeTheCaretWithTheView) {
+    view.append(numberedLines(100));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedText(), "0") << "selects from the start in view";
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.cursorOffset(), view.bytes().size());
+    EXPECT_TRUE(view.isFollowingEnd());
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedText(), "99\n") << "selects from the end in view";
+}
+
 TEST_F(View, KeyboardSelectsAndCopiesTheDecodedTextWithLineBreaks) {
     view.append("137\r\n\x8A\xE8\r\n");
     key(Qt::Key_A, Qt::ControlModifier);
