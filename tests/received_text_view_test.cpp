@@ -107,7 +107,7 @@ TEST_F(View, CtrlHomeAndCtrlEndTakeTheCaretWithTheView) {
     EXPECT_TRUE(view.isFollowingEnd());
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(view.selectedText(), "99\n") << "selects from the end in view";
+    EXPECT_EQ(view.selectedText(), "9\n") << "selects from the end in view";
 }
 
 TEST_F(View, KeyboardSelectsAndCopiesTheDecodedTextWithLineBreaks) {
