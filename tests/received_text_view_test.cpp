@@ -87,14 +87,28 @@ TEST_F(View, KeysAndWheelScroll) {
     key(Qt::Key_PageDown);
     const std::size_t page = view.topLine();
     EXPECT_GT(page, 2u);
-    key(Qt::Key_Down);
-    EXPECT_EQ(view.topLine(), page + 1);
     QWheelEvent wheel(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.viewport(), &wheel);
-    EXPECT_EQ(view.topLine(), page + 1 + QApplication::wheelScrollLines());
+    EXPECT_EQ(view.topLine(), page + QApplication::wheelScrollLines());
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(bar()->value(), bar()->maximum());
+}
+
+TEST_F(View, ArrowsHomeAndEndMoveTheCaretAsInAReadOnlyTextBox) {
+    view.append("10\r\n200\r\n3");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.cursorOffset(), 4u) << "down a row";
+    key(Qt::Key_End);
+    EXPECT_EQ(view.cursorOffset(), 7u) << "the row's end";
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedText(), "200");
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.cursorOffset(), 9u);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(view.cursorOffset(), 0u);
 }
 
 TEST_F(View, CtrlHomeAndCtrlEndTakeTheCaretWithTheView) {

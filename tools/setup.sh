@@ -4,7 +4,7 @@
 set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-translations-l10n fonts-liberation
           libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-dev lintian man-db)
 
 install_missing_packages() {

@@ -2,8 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include "accessible_text.h"
 #include "received_text_view.h"
-#include "shown_text.h"
 
 namespace window {
 
@@ -32,12 +32,12 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    // QAccessibleTextInterface, in byte offsets.
+    // QAccessibleTextInterface: byte offsets, clamped where Qt's int can't hold them.
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         if (index == 0 && view()->hasSelection()) {
-            *start = static_cast<int>(view()->selectionStart());
-            *end = static_cast<int>(view()->selectionEnd());
+            *start = clampedOffset(view()->selectionStart());
+            *end = clampedOffset(view()->selectionEnd());
         }
     }
     int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
@@ -46,35 +46,49 @@ public:
         view()->select(view()->cursorOffset(), view()->cursorOffset());
     }
     void setSelection(int, int start, int end) override {
-        view()->select(static_cast<std::size_t>(std::max(start, 0)),
-                       static_cast<std::size_t>(std::max(end, 0)));
+        view()->select(offset(start), offset(end));
     }
-    int cursorPosition() const override { return static_cast<int>(view()->cursorOffset()); }
+    int cursorPosition() const override { return clampedOffset(view()->cursorOffset()); }
     void setCursorPosition(int position) override {
-        const auto at = static_cast<std::size_t>(std::max(position, 0));
-        view()->select(at, at);
+        view()->select(offset(position), offset(position));
     }
     QString text(int start, int end) const override {
-        return shownText(view()->lines(), static_cast<std::size_t>(std::max(start, 0)),
-                         static_cast<std::size_t>(std::max(end, 0)), LineBreaks::ByteForByte);
+        return accessibleText(view()->lines(), offset(start), offset(end));
     }
-    int characterCount() const override { return static_cast<int>(view()->bytes().size()); }
-    QRect characterRect(int offset) const override {
-        return view()->characterRect(static_cast<std::size_t>(std::max(offset, 0)));
-    }
+    int characterCount() const override { return clampedOffset(view()->lines().size()); }
+    QRect characterRect(int at) const override { return view()->characterRect(offset(at)); }
     int offsetAtPoint(const QPoint& point) const override {
-        return static_cast<int>(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
+        return clampedOffset(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
     }
-    void scrollToSubstring(int start, int) override {
-        view()->ensureVisible(static_cast<std::size_t>(std::max(start, 0)));
-    }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+    void scrollToSubstring(int start, int) override { view()->ensureVisible(offset(start)); }
+    // One run of uniform attributes: the whole text is in one font and colour.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return {};
+    }
+    QString textAtOffset(int at, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return answer(unitAt(view()->lines(), offset(at), boundary), start, end);
+    }
+    QString textBeforeOffset(int at, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        return answer(unitBefore(view()->lines(), offset(at), boundary), start, end);
+    }
+    QString textAfterOffset(int at, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        return answer(unitAfter(view()->lines(), offset(at), boundary), start, end);
     }
 
 private:
     ReceivedTextView* view() const { return static_cast<ReceivedTextView*>(widget()); }
+    static std::size_t offset(int at) { return static_cast<std::size_t>(std::max(at, 0)); }
+    QString answer(TextUnit unit, int* start, int* end) const {
+        const QString found = accessibleText(view()->lines(), unit.start, unit.end);
+        *start = clampedOffset(unit.start);
+        *end = clampedOffset(unit.start + static_cast<std::size_t>(found.size()));
+        return found;
+    }
 };
 
 QAccessibleInterface* receivedTextFactory(const QString&, QObject* object) {

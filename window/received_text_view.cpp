@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "accessible_text.h"
 #include "received_text_accessible.h"
 #include "shown_text.h"
 
@@ -42,14 +43,17 @@ void ReceivedTextView::append(std::string_view bytes) {
         syncScrollBar(endPosition());
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(
-            this, static_cast<int>(at),
-            shownText(lines_, at, lines_.size(), LineBreaks::ByteForByte));
+        QAccessibleTextInsertEvent inserted(this, clampedOffset(at),
+                                            accessibleText(lines_, at, lines_.size()));
         QAccessible::updateAccessibility(&inserted);
     }
 }
 
 void ReceivedTextView::clear() {
+    if (QAccessible::isActive() && lines_.size() > 0) {
+        QAccessibleTextRemoveEvent removed(this, 0, accessibleText(lines_, 0, lines_.size()));
+        QAccessible::updateAccessibility(&removed);
+    }
     lines_.clear();
     layouts_.clear();
     anchor_ = cursor_ = 0;

@@ -86,6 +86,7 @@ private:
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
     void selectWordAt(std::size_t offset);
+    std::size_t rowEdge(std::size_t offset, bool end) const;
 
     reading::ReceivedLines lines_;
     Position top_;

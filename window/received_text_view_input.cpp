@@ -1,4 +1,5 @@
 // What the user does with Text4: select with mouse and keyboard, copy, scroll.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -8,6 +9,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include "accessible_text.h"
 #include "received_text_view.h"
 #include "shown_text.h"
 
@@ -23,10 +25,22 @@ bool isWordByte(char byte) {
 }  // namespace
 
 void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
-    const std::size_t size = lines_.bytes().size();
+    const std::size_t size = lines_.size();
+    const std::size_t oldStart = selectionStart(), oldEnd = selectionEnd(), oldCursor = cursor_;
     anchor_ = std::min(anchor, size);
     cursor_ = std::min(cursor, size);
     viewport()->update();
+    // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
+    if (!QAccessible::isActive()) return;
+    if (cursor_ != oldCursor) {
+        QAccessibleTextCursorEvent moved(this, clampedOffset(cursor_));
+        QAccessible::updateAccessibility(&moved);
+    }
+    if (selectionStart() != oldStart || selectionEnd() != oldEnd) {
+        QAccessibleTextSelectionEvent selected(this, clampedOffset(selectionStart()),
+                                               clampedOffset(selectionEnd()));
+        QAccessible::updateAccessibility(&selected);
+    }
 }
 
 void ReceivedTextView::selectAll() { select(0, lines_.bytes().size()); }
@@ -57,6 +71,19 @@ std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direc
     if (nextLayout->lineCount() == 0) return lines_.start(next);
     const QTextLine nextRow = nextLayout->lineAt(direction < 0 ? nextLayout->lineCount() - 1 : 0);
     return lines_.start(next) + static_cast<std::size_t>(nextRow.xToCursor(x));
+}
+
+// The start or the end of the wrapped row that holds `offset`.
+std::size_t ReceivedTextView::rowEdge(std::size_t offset, bool end) const {
+    const std::size_t line = lines_.lineAt(offset);
+    const auto layout = layoutOf(line);
+    const QTextLine row =
+        layout->lineForTextPosition(static_cast<int>(lines_.columnOf(line, offset)));
+    if (!row.isValid()) return end ? lines_.end(line) : lines_.start(line);
+    const int edge = end ? row.textStart() + row.textLength() : row.textStart();
+    // A wrapped row's end is the start of the next one: stay before its trailing blank.
+    const bool lastRow = row.lineNumber() + 1 == layout->lineCount();
+    return lines_.start(line) + static_cast<std::size_t>(end && !lastRow ? edge - 1 : edge);
 }
 
 void ReceivedTextView::selectWordAt(std::size_t offset) {
@@ -113,14 +140,14 @@ void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
         moveCursor(lines_.previousCharacter(cursor_), shift);
     else if (event->key() == Qt::Key_Right)
         moveCursor(lines_.nextCharacter(cursor_), shift);
-    else if (event->key() == Qt::Key_Up && shift)
-        moveCursor(offsetOnNeighbourRow(cursor_, -1), true);
-    else if (event->key() == Qt::Key_Down && shift)
-        moveCursor(offsetOnNeighbourRow(cursor_, 1), true);
-    else if (event->key() == Qt::Key_Up)
-        scrollTo(moved(top_, -1));
+    else if (event->key() == Qt::Key_Up)  // the caret moves as in a read-only text box
+        moveCursor(offsetOnNeighbourRow(cursor_, -1), shift);
     else if (event->key() == Qt::Key_Down)
-        scrollTo(moved(top_, 1));
+        moveCursor(offsetOnNeighbourRow(cursor_, 1), shift);
+    else if (event->key() == Qt::Key_Home)
+        moveCursor(rowEdge(cursor_, false), shift);
+    else if (event->key() == Qt::Key_End)
+        moveCursor(rowEdge(cursor_, true), shift);
     else
         QAbstractScrollArea::keyPressEvent(event);
 }
