@@ -1,6 +1,7 @@
 // The real window, driven by clicks and timer ticks, over a recording serial library.
 #include "window/form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -345,6 +346,24 @@ TEST_F(Form1Test, TheWheelChangesASettingOnlyWhileItHasTheFocus) {
     speed->setFocus();
     wheelDown();
     EXPECT_EQ(speed->currentText(), "2400") << "with the focus";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, ScreenReadersHearTheTextBoxsHeadingAndTheExitButtonsCaption) {
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(control<QWidget>("Text4")), QString::fromUtf8("Načtená hodnota"));
+    EXPECT_EQ(name(control<QPushButton>("Command3")), QString::fromUtf8("Ukončit program"))
+        << "one line, as it is said, though shown on two";
+    EXPECT_EQ(control<QPushButton>("Command3")->text(), QString::fromUtf8("Ukončit\nprogram"));
+    const auto labelledBy = QAccessible::queryAccessibleInterface(control<QWidget>("Text4"))
+                                ->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy[0].first->object(), control<QLabel>("Label5"));
 }
 
 }  // namespace

@@ -124,16 +124,22 @@ void Form1::buildControls() {
         control->setObjectName(fromUtf8(row.name));
         control->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
         control->setFont(arial(row.fontPointSize));
-        if (auto* button = qobject_cast<QPushButton*>(control)) wrapCaption(button);
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            button->setAccessibleName(button->text());  // the caption as one line, as it is said
+            wrapCaption(button);
+        }
         byTabIndex.emplace_back(row.tabIndex, control);
         keep(row.name, control);
     }
     std::sort(byTabIndex.begin(), byTabIndex.end());
     chainTabOrder(byTabIndex);
+    // The heading names the text box for screen readers (it has no access key to give).
+    label5_->setBuddy(text4_);
 
     const std::initializer_list<const QWidget*> handled = {
-        settings_[0], settings_[1], settings_[2], settings_[3], settings_[4], settings_[5], label1_,
-        command1_,    command2_,    command3_,    command4_,    command5_,    text4_};
+        settings_[0], settings_[1], settings_[2], settings_[3], settings_[4],
+        settings_[5], label1_,      command1_,    command2_,    command3_,
+        command4_,    command5_,    text4_,       label5_};
     if (std::ranges::find(handled, nullptr) != handled.end())
         qFatal("Form1: a control that a handler needs is missing from the control table");
 }
@@ -164,7 +170,9 @@ void Form1::keep(std::string_view name, QWidget* control) {
         as(command5_);
     else if (name == "Text4")
         as(text4_);
-    else if (name != "Label5")
+    else if (name == "Label5")
+        as(label5_);
+    else
         qFatal("Form1: no handler knows the control %s", name.data());
 }
 

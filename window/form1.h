@@ -53,6 +53,7 @@ private:
 
     std::array<QComboBox*, 6> settings_{};  // Combo1 to Combo6
     QLabel* label1_ = nullptr;
+    QLabel* label5_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;
