@@ -5,7 +5,9 @@ set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-translations-l10n fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-dev lintian man-db)
+          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev clang libclang-rt-dev)
+# What only the tests use: the package's checks, and a desktop with its accessibility bus.
+TEST_PACKAGES=(lintian man-db xvfb dbus at-spi2-core python3-pyatspi xdotool)
 
 install_missing_packages() {
     local missing=()

@@ -3,7 +3,7 @@
 # so that a broken build or test shows in seconds, then the fuzzers briefly, then the suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_missing_packages
+install_missing_packages "${TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 setup_build "$REPO_ROOT/build"

@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+# The window as a screen reader reads it over AT-SPI: the tree and its names, a line of the
+# received text, and the caret event a key press sends. Prints one "ok" or "FAIL" line a check.
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = 0
+
+
+def check(name, ok, seen):
+    global failures
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else f": {seen!r}"))
+    failures += 0 if ok else 1
+
+
+def find(node, test):
+    if node is None:
+        return None
+    if test(node):
+        return node
+    for child in node:
+        found = find(child, test)
+        if found is not None:
+            return found
+    return None
+
+
+def application():
+    for _ in range(100):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "cd4021-reader":
+                return app
+        time.sleep(0.1)
+    sys.exit("cd4021-reader is not on the accessibility bus")
+
+
+app = application()
+text4 = find(app, lambda n: n.getRoleName() in ("text", "entry") and n.name == "Načtená hodnota")
+check("the received text is named by its heading", text4 is not None, None)
+exit_button = find(app, lambda n: n.getRoleName() == "push button" and "Ukončit" in n.name)
+check("the exit button's name is its caption on one line",
+      exit_button is not None and exit_button.name == "Ukončit program",
+      exit_button.name if exit_button else None)
+start = find(app, lambda n: n.getRoleName() == "push button" and n.name == "Start načítání")
+check("the start button is there", start is not None, None)
+if failures:
+    sys.exit(1)
+
+start.queryAction().doAction(0)
+text = text4.queryText()
+for _ in range(100):  # the simulator sends a value every 100 ms
+    if text.characterCount >= 8:
+        break
+    time.sleep(0.1)
+line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+check("a line is read whole, its line break with it",
+      line[0].endswith("\r\n") and line[0][:-2].isdigit() and line[1] == 0, line)
+attributes = text.getAttributeRun(1, False)
+check("the attribute run covers the whole text", attributes[1] == 0 and attributes[2] >= 8,
+      attributes)
+
+caret_moves = []
+pyatspi.Registry.registerEventListener(lambda event: caret_moves.append(event.detail1),
+                                       "object:text-caret-moved")
+text4.queryComponent().grabFocus()
+text.setCaretOffset(0)
+GLib.timeout_add(300, lambda: subprocess.run(["xdotool", "key", "Right"]) and False)
+GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+check("a key press sends a caret event", 1 in caret_moves, caret_moves)
+sys.exit(1 if failures else 0)
