@@ -10,18 +10,23 @@
 
 namespace {
 
+// The first byte READBYTE hands out within a generous wait, or -1.
+std::int16_t firstByte(serial::Rs232Library& line, std::int16_t port) {
+    std::int16_t code = -1;
+    for (int i = 0; i < 2000 && code == -1; ++i) {
+        code = line.readByte(port);
+        if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return code;
+}
+
 TEST(Rs232Library, FindsTheBuiltLibraryAndReadsThroughIt) {
     testpty::Pty device;
     testpty::mapPort(3, device.devicePath());
     serial::Rs232Library line;
     ASSERT_EQ(line.openCom(3, 1200, 0, 8, 0, 100, 1), 3);
     device.send("7");
-    std::int16_t code = -1;
-    for (int i = 0; i < 2000 && code == -1; ++i) {
-        code = line.readByte(3);
-        if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(code, '7');
+    EXPECT_EQ(firstByte(line, 3), '7');
     line.closeCom(3);
     EXPECT_EQ(line.readByte(3), -1);
 }
@@ -46,12 +51,7 @@ TEST(Rs232Library, ALibraryWithOnlyTheThreeRoutinesWorksAsBefore) {
     EXPECT_EQ(line.lastFailure(3), reading::LineFailure::Unknown);
     EXPECT_EQ(line.portState(3), reading::PortState::Unknown);
     device.send("5");
-    std::int16_t code = -1;
-    for (int i = 0; i < 2000 && code == -1; ++i) {
-        code = line.readByte(3);
-        if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(code, '5');
+    EXPECT_EQ(firstByte(line, 3), '5');
     line.closeCom(3);
 }
 
