@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -352,10 +353,23 @@ TEST_F(Form1Test, TheWheelChangesASettingOnlyWhileItHasTheFocus) {
 
 namespace {
 
-TEST_F(Form1Test, ScreenReadersHearTheTextBoxsHeadingAndTheExitButtonsCaption) {
+TEST_F(Form1Test, ScreenReadersHearWhatEachControlIsFor) {
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
+    const char* settings[] = {"Port",        "Rychlost v baudech", "Parita",
+                              "Datové bity", "Stop bity",          "Vyrovnávací paměť"};
+    for (int i = 0; i < 6; ++i) {
+        const std::string combo = "Combo" + std::to_string(i + 1);
+        auto* box = control<QComboBox>(combo.c_str());
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(box);
+        EXPECT_EQ(seen->text(QAccessible::Name), QString::fromUtf8(settings[i])) << combo;
+        EXPECT_EQ(seen->text(QAccessible::Value), box->currentText()) << combo;
+        EXPECT_EQ(seen->role(), QAccessible::ComboBox) << combo;
+        ASSERT_EQ(seen->childCount(), 2) << combo << ": its list and its text";
+        EXPECT_EQ(seen->child(1)->object(), box->lineEdit());
+        EXPECT_EQ(seen->child(0)->childCount(), box->count()) << combo << ": the list's entries";
+    }
     EXPECT_EQ(name(control<QWidget>("Text4")), QString::fromUtf8("Načtená hodnota"));
     EXPECT_EQ(name(control<QPushButton>("Command3")), QString::fromUtf8("Ukončit program"))
         << "one line, as it is said, though shown on two";

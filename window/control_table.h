@@ -17,6 +17,8 @@ struct ControlRow {
     int left, top, width, height;  // twips within Frame1
     double fontPointSize;
     int tabIndex;
+    // What a screen reader calls a box that shows only its value; empty where the caption says it.
+    std::string_view accessibleName = {};
 };
 
 inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch; Qt scales logical pixels

@@ -124,6 +124,7 @@ void Form1::buildControls() {
         control->setObjectName(fromUtf8(row.name));
         control->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
         control->setFont(arial(row.fontPointSize));
+        if (!row.accessibleName.empty()) control->setAccessibleName(fromUtf8(row.accessibleName));
         if (auto* button = qobject_cast<QPushButton*>(control)) {
             button->setAccessibleName(button->text());  // the caption as one line, as it is said
             wrapCaption(button);

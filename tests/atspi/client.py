@@ -45,6 +45,12 @@ exit_button = find(app, lambda n: n.getRoleName() == "push button" and "Ukončit
 check("the exit button's name is its caption on one line",
       exit_button is not None and exit_button.name == "Ukončit program",
       exit_button.name if exit_button else None)
+speed = find(app, lambda n: n.getRoleName() == "combo box" and n.name == "Rychlost v baudech")
+check("a setting box is named by what it sets", speed is not None, None)
+if speed is not None:
+    check("and its value is its text", speed.queryText().getText(0, -1) == "1200"
+          if "Text" in speed.get_interfaces() else
+          find(speed, lambda n: n.getRoleName() == "text") is not None, None)
 start = find(app, lambda n: n.getRoleName() == "push button" and n.name == "Start načítání")
 check("the start button is there", start is not None, None)
 if failures:
