@@ -12,6 +12,7 @@
 
 #include "window/accessible_text.h"
 #include "window/received_text_view.h"
+#include "window/status_label.h"
 
 namespace {
 
@@ -157,6 +158,18 @@ TEST_F(Accessible, EveryAnswerIsCappedWellUnderTheBusLimit) {
               static_cast<qsizetype>(cap));
     EXPECT_EQ(end - start, static_cast<int>(cap));
     EXPECT_LE(text->textAtOffset(5, QAccessible::LineBoundary, &start, &end).size(), 512);
+}
+
+TEST_F(Accessible, AStatusChangeIsANotificationShownAgain) {
+    window::StatusLabel status(QStringLiteral("COM VYPNUT"));
+    status.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&status);
+    EXPECT_EQ(seen->role(), QAccessible::Notification);
+    events.clear();
+    status.showStatus(QStringLiteral("COM ZAPNUT"));
+    EXPECT_EQ(seen->text(QAccessible::Name), "COM ZAPNUT");
+    EXPECT_NE(last(QAccessible::ObjectShow), nullptr) << "the event screen readers present";
 }
 
 TEST(AccessibleOffsets, BeyondWhatAnIntHoldsAreClampedNeverWrapped) {

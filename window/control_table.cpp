@@ -20,7 +20,7 @@ std::span<const ControlRow> controlTable() {
          120, 1680, 1215, 330, 8.25, 5, "Stop bity"},
         {"Combo6", ComboBox, "1 buffer", {"1 buffer", "100 bufer", "10000 buf"},
          120, 2040, 1215, 330, 8.25, 4, "Vyrovnávací paměť"},
-        {"Label1", Label, "COM VYPNUT", {}, 120, 2520, 1215, 255, 9, 11},
+        {"Label1", StatusLabel, "COM VYPNUT", {}, 120, 2520, 1215, 255, 9, 11},
         {"Command1", PushButton, "Start načítání", {}, 1560, 240, 1215, 495, 8.25, 3},
         {"Command4", PushButton, "Stop načítání", {}, 1560, 1080, 1215, 495, 8.25, 13},
         {"Command2", PushButton, "Smazat zápis", {}, 1560, 1920, 1215, 495, 8.25, 2},

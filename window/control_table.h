@@ -7,7 +7,7 @@
 
 namespace window {
 
-enum class ControlKind { ComboBox, Label, PushButton, TextBox };
+enum class ControlKind { ComboBox, Label, StatusLabel, PushButton, TextBox };
 
 struct ControlRow {
     std::string_view name;

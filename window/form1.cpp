@@ -20,6 +20,7 @@
 #include "received_text_view.h"
 #include "screen_fit.h"
 #include "setting_combo_box.h"
+#include "status_label.h"
 
 namespace window {
 
@@ -57,6 +58,7 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent) {
     switch (row.kind) {
         case ControlKind::ComboBox: return makeComboBox(row, parent);
         case ControlKind::Label: return new QLabel(fromUtf8(row.text), parent);
+        case ControlKind::StatusLabel: return new StatusLabel(fromUtf8(row.text), parent);
         case ControlKind::PushButton: {
             auto* button = new QPushButton(fromUtf8(row.text), parent);
             button->setAutoDefault(true);  // Enter presses the focused button, as Space does
@@ -213,7 +215,7 @@ reading::SettingTexts Form1::settingTexts() const {
     return texts;
 }
 
-void Form1::showStatus(std::string_view status) { label1_->setText(fromUtf8(status)); }
+void Form1::showStatus(std::string_view status) { label1_->showStatus(fromUtf8(status)); }
 
 void Form1::explainStatus(std::string_view explanation) {
     label1_->setToolTip(fromUtf8(explanation));

@@ -19,6 +19,7 @@ class QPushButton;
 namespace window {
 
 class ReceivedTextView;
+class StatusLabel;
 
 class Form1 final : public QWidget, public reading::ReaderWindow {
     Q_OBJECT
@@ -52,7 +53,7 @@ private:
     reading::ReaderState state_;
 
     std::array<QComboBox*, 6> settings_{};  // Combo1 to Combo6
-    QLabel* label1_ = nullptr;
+    StatusLabel* label1_ = nullptr;
     QLabel* label5_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;

@@ -56,7 +56,15 @@ check("the start button is there", start is not None, None)
 if failures:
     sys.exit(1)
 
+shown = []
+pyatspi.Registry.registerEventListener(
+    lambda event: shown.append((event.source.getRoleName(), event.source.name)),
+    "object:state-changed:showing")
 start.queryAction().doAction(0)
+GLib.timeout_add(1000, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+# Orca 43 presents a notification when it is shown; a label's new name it passes over.
+check("the new status is shown as a notification", ("notification", "COM ZAPNUT") in shown, shown)
 text = text4.queryText()
 for _ in range(100):  # the simulator sends a value every 100 ms
     if text.characterCount >= 8:

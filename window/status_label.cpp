@@ -1,0 +1,45 @@
+#include "status_label.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace window {
+
+namespace {
+
+// The status as a notification, named by its text.
+class StatusAccessible final : public QAccessibleWidget {
+public:
+    explicit StatusAccessible(StatusLabel* label)
+        : QAccessibleWidget(label, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* statusFactory(const QString&, QObject* object) {
+    if (auto* label = qobject_cast<StatusLabel*>(object)) return new StatusAccessible(label);
+    return nullptr;
+}
+
+}  // namespace
+
+StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(statusFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void StatusLabel::showStatus(const QString& status) {
+    setText(status);
+    // "Shown again": the event on which screen readers present a notification.
+    if (QAccessible::isActive() && isVisible()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
+}  // namespace window
