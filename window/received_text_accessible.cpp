@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+#include "accessible_factory.h"
 #include "accessible_text.h"
 #include "received_text_view.h"
 
@@ -91,20 +92,10 @@ private:
     }
 };
 
-QAccessibleInterface* receivedTextFactory(const QString&, QObject* object) {
-    if (auto* view = qobject_cast<ReceivedTextView*>(object))
-        return new ReceivedTextAccessible(view);
-    return nullptr;
-}
-
 }  // namespace
 
 void installReceivedTextAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(receivedTextFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleInterface<ReceivedTextView, ReceivedTextAccessible>();
 }
 
 }  // namespace window

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
+#include "accessible_factory.h"
 #include "setting_combo_box.h"
 
 namespace window {
@@ -58,20 +59,10 @@ private:
     SettingComboBox* combo() const { return static_cast<SettingComboBox*>(widget()); }
 };
 
-QAccessibleInterface* settingComboFactory(const QString&, QObject* object) {
-    if (auto* combo = qobject_cast<SettingComboBox*>(object))
-        return new SettingComboAccessible(combo);
-    return nullptr;
-}
-
 }  // namespace
 
 void installSettingComboAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(settingComboFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleInterface<SettingComboBox, SettingComboAccessible>();
 }
 
 }  // namespace window

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "accessible_factory.h"
+
 namespace window {
 
 namespace {
@@ -18,19 +20,10 @@ public:
     }
 };
 
-QAccessibleInterface* statusFactory(const QString&, QObject* object) {
-    if (auto* label = qobject_cast<StatusLabel*>(object)) return new StatusAccessible(label);
-    return nullptr;
-}
-
 }  // namespace
 
 StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(statusFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleInterface<StatusLabel, StatusAccessible>();
 }
 
 void StatusLabel::showStatus(const QString& status) {
