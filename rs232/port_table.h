@@ -19,6 +19,7 @@ struct Port {
     int fd = -1;  // -1 while closed or gone
     // Opened and not closed since: after an unplug it is opened again when its device is back.
     bool wanted = false;
+    std::string device;        // the device it was opened on, or last had
     std::string stableName;    // how its device is found again
     LineCodes codes;           // the settings it was opened with
     std::int16_t failure = 0;  // the RS232_* reason of the last failure

@@ -75,6 +75,7 @@ void lookForDevice(Port& port) {
     }
     if (port.refusedUntilUnplugged) return;
     port.failure = openDevice(port, path);
+    if (port.failure == RS232_OK) port.device = path;
     // The device came back, but EBUSY or EACCES can be udev's moment with a new node; what the
     // line itself refused is not tried again until the device is replugged.
     port.refusedUntilUnplugged =
@@ -125,6 +126,7 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
         return 0;
     }
     port->wanted = true;
+    port->device = device.path;
     port->stableName = device.stableName;
     return number;
 }
@@ -143,8 +145,11 @@ extern "C" void CLOSECOM(int16_t number) {
 }
 
 extern "C" int32_t RS232_DEVICE(int16_t number, char* buffer, int32_t size) {
-    if (portNumbered(number) == nullptr) return 0;
-    const std::string path = portDevice(number).path;
+    const Port* port = portNumbered(number);
+    if (port == nullptr) return 0;
+    // A port in use stands for its own device, even when the numbering has moved on since (an
+    // earlier adapter unplugged); others for what their number gives out now.
+    const std::string path = port->wanted ? port->device : portDevice(number).path;
     if (buffer != nullptr && size > 0) {
         const std::size_t copied = std::min(path.size(), static_cast<std::size_t>(size) - 1);
         std::memcpy(buffer, path.data(), copied);

@@ -37,8 +37,10 @@ RS232_API void CLOSECOM(int16_t port);
 // The library's own extension. A program may look these up with dlsym and use them when they
 // are there; the three routines above work without them.
 
-// Writes the device that port `port` stands for now (say "/dev/ttyUSB0") into `buffer`, cut to
-// `size` bytes with the closing NUL. Returns the path's length, 0 when the port stands for none.
+// Writes the device that port `port` stands for (say "/dev/ttyUSB0") into `buffer`, cut to
+// `size` bytes with the closing NUL: for a port in use (open, or gone and awaited) the device
+// it was opened on, otherwise the one its number gives out now. Returns the path's length, 0
+// when the port stands for none.
 RS232_API int32_t RS232_DEVICE(int16_t port, char* buffer, int32_t size);
 
 // Why the last OPENCOM on `port` failed, or why an open port was lost.

@@ -213,6 +213,14 @@ TEST_F(Rs232, DeviceNamesTheMappedPath) {
     RS232_DEVICE(1, small, sizeof small);
     EXPECT_EQ(std::string(small), device.devicePath().substr(0, 3));  // cut, with its NUL
     EXPECT_EQ(RS232_DEVICE(0, path, sizeof path), 0);
+
+    ASSERT_EQ(open8N1(), 1);  // in use, it stays its own device when the numbering moves on
+    testpty::mapPort(1, "/dev/elsewhere");
+    RS232_DEVICE(1, path, sizeof path);
+    EXPECT_EQ(path, device.devicePath());
+    CLOSECOM(1);
+    RS232_DEVICE(1, path, sizeof path);
+    EXPECT_EQ(std::string(path), "/dev/elsewhere");
 }
 
 // An adapter unplugged while open, and plugged back in behind the same name (a udev symlink
