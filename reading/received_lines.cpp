@@ -2,56 +2,95 @@
 
 namespace reading {
 
-ReceivedLines::ReceivedLines() : starts_{0} {}
+ReceivedLines::ReceivedLines(const std::string& cacheFolder) : store_(cacheFolder), marks_{0} {}
 
 void ReceivedLines::append(std::string_view bytes) {
-    std::size_t offset = bytes_.size();
-    bytes_.append(bytes);
+    std::size_t offset = store_.size();
+    store_.append(bytes);
     for (char byte : bytes) {
         ++offset;
         // A piece never ends between the two bytes of a line break.
-        const bool pieceFull = offset - starts_.back() >= kMaxPieceBytes && byte != kLineBreak[0];
-        if ((byte == kLineBreak.back() && lineBreakEndsAt(offset)) || pieceFull)
-            starts_.push_back(offset);
+        const bool pieceFull = offset - lastStart_ >= kMaxPieceBytes && byte != kLineBreak[0];
+        const bool lineBreakEnds = byte == kLineBreak[1] && lastByte_ == kLineBreak[0];
+        if (lineBreakEnds || pieceFull) startLine(offset);
+        lastByte_ = byte;
     }
 }
 
+void ReceivedLines::startLine(std::size_t offset) {
+    if (count_ % kLinesPerMark == 0) marks_.push_back(offset);
+    ++count_;
+    lastStart_ = offset;
+}
+
 void ReceivedLines::clear() {
-    bytes_.clear();
-    starts_.assign(1, 0);
+    store_.clear();
+    marks_.assign(1, 0);
+    count_ = 1;
+    lastStart_ = 0;
+    lastByte_ = 0;
+    found_ = {};
+}
+
+// The rule that append follows, read back from the bytes: a line ends after its line break,
+// or as a piece at the first byte from kMaxPieceBytes on that is not a CR.
+std::size_t ReceivedLines::nextStart(std::size_t from) const {
+    const std::string_view all = bytes();
+    std::size_t pieceEnd = from + kMaxPieceBytes;
+    while (pieceEnd <= all.size() && all[pieceEnd - 1] == kLineBreak[0]) ++pieceEnd;
+    const std::size_t lineBreak =
+        all.substr(0, std::min(pieceEnd, all.size())).find(kLineBreak, from);
+    return lineBreak == std::string_view::npos ? pieceEnd : lineBreak + kLineBreak.size();
+}
+
+std::size_t ReceivedLines::start(std::size_t line) const {
+    if (line + 1 >= count_) return lastStart_;
+    Found at{line / kLinesPerMark * kLinesPerMark, marks_[line / kLinesPerMark]};
+    if (found_.line <= line && found_.line > at.line) at = found_;
+    for (; at.line < line; ++at.line) at.start = nextStart(at.start);
+    found_ = at;
+    return at.start;
 }
 
 bool ReceivedLines::lineBreakEndsAt(std::size_t offset) const {
     return offset >= kLineBreak.size() &&
-           std::string_view(bytes_).substr(offset - kLineBreak.size(), kLineBreak.size()) ==
-               kLineBreak;
+           bytes().substr(offset - kLineBreak.size(), kLineBreak.size()) == kLineBreak;
 }
 
 bool ReceivedLines::isLineBreakAt(std::size_t offset) const {
-    return std::string_view(bytes_).substr(offset, kLineBreak.size()) == kLineBreak;
+    return bytes().substr(offset, kLineBreak.size()) == kLineBreak;
 }
 
 std::size_t ReceivedLines::end(std::size_t line) const {
-    if (line + 1 == starts_.size()) return bytes_.size();
-    const std::size_t next = starts_[line + 1];
+    if (line + 1 >= count_) return size();
+    const std::size_t next = start(line + 1);
     return lineBreakEndsAt(next) ? next - kLineBreak.size() : next;
 }
 
 std::string_view ReceivedLines::text(std::size_t line) const {
-    return std::string_view(bytes_).substr(start(line), end(line) - start(line));
+    const std::size_t from = start(line);
+    return bytes().substr(from, end(line) - from);
 }
 
 std::size_t ReceivedLines::lineAt(std::size_t offset) const {
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return static_cast<std::size_t>(after - starts_.begin()) - 1;
+    if (offset >= lastStart_) return count_ - 1;
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), offset);
+    const std::size_t mark = static_cast<std::size_t>(after - marks_.begin()) - 1;
+    Found at{mark * kLinesPerMark, marks_[mark]};
+    if (found_.line > at.line && found_.start <= offset) at = found_;
+    for (std::size_t next = nextStart(at.start); next <= offset; next = nextStart(at.start))
+        at = {at.line + 1, next};
+    found_ = at;
+    return at.line;
 }
 
 std::size_t ReceivedLines::columnOf(std::size_t line, std::size_t offset) const {
-    return std::min(offset, end(line)) - start(line);
+    const std::size_t from = start(line);
+    return std::min(offset, end(line)) - from;
 }
 
 std::size_t ReceivedLines::nextCharacter(std::size_t offset) const {
-    if (offset >= bytes_.size()) return bytes_.size();
+    if (offset >= size()) return size();
     return isLineBreakAt(offset) ? offset + kLineBreak.size() : offset + 1;
 }
 

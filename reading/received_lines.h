@@ -1,14 +1,18 @@
-// The received text: the bytes as they arrived, with CR LF line breaks, and an index of where
-// each line starts, kept up as bytes arrive, so that any line is found at once however much the
-// text holds. What a line break is, and how an offset maps to a line and a column, is known here
-// and nowhere else.
+// The received text: the bytes as they arrived, with CR LF line breaks, held in a TextStore, and
+// an index of where every 256th line starts, kept up as bytes arrive; a line between two is
+// found by reading on from the one before it. So any line is found at once however much the
+// text holds, and the index costs a small fraction of a byte per byte held. What a line break
+// is, and how an offset maps to a line and a column, is known here and nowhere else.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text_store.h"
 
 namespace reading {
 
@@ -20,18 +24,21 @@ public:
     // view costs the same however long a stream without CR has run.
     static constexpr std::size_t kMaxPieceBytes = 512;
 
-    ReceivedLines();
+    // The bytes are held in a file in `cacheFolder` (see TextStore).
+    explicit ReceivedLines(const std::string& cacheFolder = defaultCacheFolder());
 
     // `bytes` with CR LF line breaks, as the receive poll hands them over.
     void append(std::string_view bytes);
     void clear();
 
-    std::string_view bytes() const { return bytes_; }
-    std::size_t size() const { return bytes_.size(); }
+    std::string_view bytes() const { return store_.bytes(); }
+    std::size_t size() const { return store_.size(); }
+    TextStore& store() { return store_; }
+    const TextStore& store() const { return store_; }
 
     // Lines (and pieces of long lines); at least 1, the last possibly empty.
-    std::size_t count() const { return starts_.size(); }
-    std::size_t start(std::size_t line) const { return starts_[line]; }
+    std::size_t count() const { return count_; }
+    std::size_t start(std::size_t line) const;
     // Where the line's text ends, before its line break if it has one.
     std::size_t end(std::size_t line) const;
     std::string_view text(std::size_t line) const;
@@ -52,18 +59,32 @@ public:
     void forEachRun(std::size_t from, std::size_t to, OnText onText, OnLineBreak onLineBreak) const;
 
 private:
-    bool lineBreakEndsAt(std::size_t offset) const;
+    static constexpr std::size_t kLinesPerMark = 256;
 
-    std::string bytes_;
-    std::vector<std::size_t> starts_;
+    bool lineBreakEndsAt(std::size_t offset) const;
+    // Where the line after the one starting at `from` starts; `from` is not the last line's.
+    std::size_t nextStart(std::size_t from) const;
+    void startLine(std::size_t offset);
+
+    TextStore store_;
+    std::vector<std::uint64_t> marks_;  // where lines 0, 256, 512, ... start
+    std::size_t count_ = 1;
+    std::size_t lastStart_ = 0;
+    char lastByte_ = 0;
+    // The line last found, where the next search is likely to begin (the next row painted).
+    struct Found {
+        std::size_t line = 0;
+        std::size_t start = 0;
+    };
+    mutable Found found_;
 };
 
 template <typename OnText, typename OnLineBreak>
 void ReceivedLines::forEachRun(std::size_t from, std::size_t to, OnText onText,
                                OnLineBreak onLineBreak) const {
-    to = std::min(to, bytes_.size());
+    const std::string_view all = bytes();
+    to = std::min(to, all.size());
     from = std::min(from, to);
-    const std::string_view all = bytes_;
     if (from < to && from > 0 && isLineBreakAt(from - 1)) {  // starts inside a line break
         onLineBreak(all.substr(from, kLineBreak.size() - 1));
         from += kLineBreak.size() - 1;

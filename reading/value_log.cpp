@@ -10,12 +10,11 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "write_all.h"
+
 namespace reading {
 
-namespace {
-
-// Why a save failed, in the user's words; the system's own text for what a user rarely meets.
-std::string reason(int error) {
+std::string fileFailureReason(int error) {
     switch (error) {
         case EACCES:
         case EPERM: return "Do souboru nebo jeho složky nemáte právo zapisovat.";
@@ -28,24 +27,18 @@ std::string reason(int error) {
     }
 }
 
-// An exclusive lock, so that two programs don't interleave their records; where the file
-// system has no locks, the record is appended without one.
-bool lockFile(int fd) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    return errno == ENOLCK || errno == EOPNOTSUPP;
-}
+namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+// An exclusive lock, so that two programs don't interleave their records. Under it the record
+// is written at the end without O_APPEND, which lets the kernel copy the text from the store;
+// where the file system has no locks, the record is appended (O_APPEND) without one.
+bool lockFile(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const int flags = fcntl(fd, F_GETFL);
+        return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_APPEND) == 0 &&
+               lseek(fd, 0, SEEK_END) >= 0;
     }
-    return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP;
 }
 
 }  // namespace
@@ -57,35 +50,36 @@ TimeOfDay localTimeOfDay() {
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::string valueLogRecord(TimeOfDay time, std::string_view receivedText) {
+std::string valueLogHeader(TimeOfDay time) {
     char clock[9];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", time.hour, time.minute, time.second);
-    std::string record = "CAS ZAPISU : ";
-    record += clock;
-    record += "\r\nZAPIS HODNOT : \r\n";
-    record += receivedText;
-    record += "\r\n";
-    return record;
+    return std::string("CAS ZAPISU : ") + clock + "\r\nZAPIS HODNOT : \r\n";
 }
 
-std::optional<std::string> appendWhole(const char* path, std::string_view bytes) {
+std::optional<std::string> appendWhole(const char* path, const FileWriter& write) {
     const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return reason(errno);
+    if (fd < 0) return fileFailureReason(errno);
     struct stat before {};
-    if (!lockFile(fd) || fstat(fd, &before) != 0 || !writeAll(fd, bytes)) {
+    if (!lockFile(fd) || fstat(fd, &before) != 0 || !write(fd)) {
         const int error = errno;
         if (S_ISREG(before.st_mode)) (void)ftruncate(fd, before.st_size);
         close(fd);
-        return reason(error);
+        return fileFailureReason(error);
     }
-    if (close(fd) != 0) return reason(errno);
+    if (close(fd) != 0) return fileFailureReason(errno);
     return std::nullopt;
 }
 
+std::optional<std::string> appendRecord(const char* path, TimeOfDay time,
+                                        const ReaderWindow& window) {
+    const std::string header = valueLogHeader(time);
+    return appendWhole(path, [&](int fd) {
+        return writeAll(fd, header) && window.writeReceived(fd) && writeAll(fd, kValueLogRecordEnd);
+    });
+}
+
 void saveValue(ReaderWindow& window, const Clock& clock) {
-    const TimeOfDay now = clock();
-    const std::string record = valueLogRecord(now, window.receivedText());
-    if (const auto failure = appendWhole(kValueLogFile, record)) {
+    if (const auto failure = appendRecord(kValueLogFile, clock(), window)) {
         std::error_code unknown;
         const std::filesystem::path file = std::filesystem::absolute(kValueLogFile, unknown);
         window.reportSaveFailure(unknown ? kValueLogFile : file.string(), *failure);

@@ -11,6 +11,7 @@
 
 #include "reading/reader_window.h"
 #include "reading/serial_line.h"
+#include "reading/write_all.h"
 
 namespace fakes {
 
@@ -72,7 +73,7 @@ public:
     void appendReceived(std::string_view bytes) override { received += bytes; }
     void repaintReceived() override { ++repaints; }
     void clearReceived() override { received.clear(); }
-    std::string_view receivedText() const override { return received; }
+    bool writeReceived(int fd) const override { return reading::writeAll(fd, received); }
     void reportSaveFailure(std::string_view file, std::string_view reason) override {
         failedFile = file;
         saveFailures.emplace_back(reason);

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "reading/value_log.h"
+#include "reading/write_all.h"
+
 // What the received text holds once `sent` has arrived: CR as CR LF, LF dropped.
 inline std::string asReceived(std::string_view sent) {
     std::string text;
@@ -22,4 +25,9 @@ inline std::string asReceived(std::string_view sent) {
 inline std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What an append writes when it writes `bytes`.
+inline reading::FileWriter writing(std::string bytes) {
+    return [bytes = std::move(bytes)](int fd) { return reading::writeAll(fd, bytes); };
 }

@@ -124,7 +124,7 @@ TEST_F(ValueLog, ReadOnlyFolderIsReported) {
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        const auto failure = reading::appendWhole("DATA.TXT", "x");
+        const auto failure = reading::appendWhole("DATA.TXT", writing("x"));
         _exit(failure && *failure == "Do souboru nebo jeho složky nemáte právo zapisovat." ? 0 : 1);
     }
     int status = 0;
@@ -143,7 +143,7 @@ TEST(AppendWhole, WriteFailingPartWayLeavesNoHalfRecord) {
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
-        const auto failure = reading::appendWhole("limited", std::string(10000, 'y'));
+        const auto failure = reading::appendWhole("limited", writing(std::string(10000, 'y')));
         _exit(failure && *failure == "File too large" ? 0 : 1);
     }
     int status = 0;

@@ -221,7 +221,16 @@ void Form1::explainStatus(std::string_view explanation) {
     label1_->setToolTip(fromUtf8(explanation));
 }
 
-void Form1::appendReceived(std::string_view bytes) { text4_->append(bytes); }
+void Form1::appendReceived(std::string_view bytes) {
+    text4_->append(bytes);
+    if (const auto spill = text4_->takeSpill()) {
+        const QString folder = spill->folder.empty() ? QStringLiteral("(žádná)") : fromUtf8(spill->folder);
+        showNotice(heldInMemoryBox_,
+                   QStringLiteral("Přijatá data nelze odkládat na disk do složky %1.\n%2\n"
+                                  "Další přijatá data se drží v paměti, nic se neztratí.")
+                       .arg(folder, fromUtf8(reading::fileFailureReason(spill->error))));
+    }
+}
 
 void Form1::repaintReceived() { text4_->repaintNow(); }
 
@@ -229,19 +238,27 @@ void Form1::clearReceived() { text4_->clear(); }
 
 std::string_view Form1::receivedText() const { return text4_->bytes(); }
 
+bool Form1::writeReceived(int fd) const {
+    return text4_->lines().store().writeTo(fd, 0, text4_->lines().size());
+}
+
 void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {
     const QString text = QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
                              .arg(fromUtf8(file), fromUtf8(reason));
-    // A further failure updates the message that is up instead of stacking another on it.
-    if (saveFailureBox_ == nullptr) {
-        saveFailureBox_ =
-            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-        saveFailureBox_->setAttribute(Qt::WA_DeleteOnClose);
-        saveFailureBox_->setWindowModality(Qt::NonModal);
+    showNotice(saveFailureBox_, text);
+}
+
+// Shown without waiting for the user, so that the timer goes on; a further notice of the same
+// kind updates the message that is up instead of stacking another on it.
+void Form1::showNotice(QPointer<QMessageBox>& box, const QString& text) {
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
     }
-    saveFailureBox_->setText(text);
-    saveFailureBox_->show();
-    saveFailureBox_->raise();
+    box->setText(text);
+    box->show();
+    box->raise();
 }
 
 void Form1::endProgram() { QCoreApplication::exit(0); }

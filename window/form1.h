@@ -35,9 +35,11 @@ public:
     void appendReceived(std::string_view bytes) override;
     void repaintReceived() override;
     void clearReceived() override;
-    std::string_view receivedText() const override;
+    bool writeReceived(int fd) const override;
     void reportSaveFailure(std::string_view file, std::string_view reason) override;
     void endProgram() override;
+
+    std::string_view receivedText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +49,7 @@ private:
     void buildControls();
     void keep(std::string_view name, QWidget* control);
     void wireEvents();
+    void showNotice(QPointer<QMessageBox>& box, const QString& text);
 
     reading::SerialLine& line_;
     reading::Clock clock_;
@@ -63,6 +66,7 @@ private:
     ReceivedTextView* text4_ = nullptr;
     QTimer timer1_{this};
     QPointer<QMessageBox> saveFailureBox_;  // one at a time
+    QPointer<QMessageBox> heldInMemoryBox_;
     bool shownBefore_ = false;
 };
 

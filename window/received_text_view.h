@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -31,6 +32,8 @@ public:
 
     const reading::ReceivedLines& lines() const { return lines_; }
     std::string_view bytes() const { return lines_.bytes(); }
+    // Once after the store began to hold the text in memory (see TextStore).
+    std::optional<reading::TextStore::Spill> takeSpill() { return lines_.store().takeSpill(); }
     QString text() const;  // everything, as shown, with '\n' line breaks
     QString selectedText() const;
     bool hasSelection() const { return anchor_ != cursor_; }

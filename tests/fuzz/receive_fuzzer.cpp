@@ -57,7 +57,9 @@ public:
     void appendReceived(std::string_view bytes) override { lines.append(bytes); }
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
-    std::string_view receivedText() const override { return lines.bytes(); }
+    bool writeReceived(int fd) const override {
+        return lines.store().writeTo(fd, 0, lines.size());
+    }
     void reportSaveFailure(std::string_view, std::string_view) override { std::abort(); }
     void endProgram() override {}
 };
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reading::TimeOfDay time{data[0] % 24, data[0] % 60, (data[0] * 7) % 60};
     static const std::string path = "/dev/shm/receive_fuzzer_" + std::to_string(getpid()) + ".txt";
     unlink(path.c_str());
-    require(!reading::appendWhole(path.c_str(), reading::valueLogRecord(time, text)));
+    require(!reading::appendRecord(path.c_str(), time, window));
     // A text that holds a record header of its own can't be told apart from two records:
     // DATA.TXT has no escaping. Such a text is not parsed back.
     if (text.find("\r\nCAS ZAPISU : ") != std::string_view::npos) return 0;

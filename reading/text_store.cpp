@@ -1,0 +1,203 @@
+#include "text_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "write_all.h"
+
+namespace reading {
+
+namespace {
+
+// Addresses, not memory: 256 GiB is months of a line at 115200 baud without a pause.
+constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
+constexpr std::size_t kSmallestReservation = std::size_t{1} << 30;
+constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;  // what a write from memory takes at once
+constexpr std::size_t kCopyPiece = std::size_t{1} << 30;    // what one kernel copy is asked for
+
+std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+std::size_t roundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
+// Whether copy_file_range can't copy between these two files at all, so that a plain write
+// must do it instead (another kind of file system, an output opened for appending).
+bool kernelCopyUnsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EBADF;
+}
+
+}  // namespace
+
+std::string defaultCacheFolder() {
+    // A relative XDG_CACHE_HOME is invalid and ignored, as the base-directory rules say.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/')
+        return std::string(cache) + "/cd4021-reader";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return std::string(home) + "/.cache/cd4021-reader";
+    return {};
+}
+
+TextStore::TextStore(const std::string& folder) : folder_(folder) {
+    for (reserved_ = kWantedReservation; reserved_ >= kSmallestReservation; reserved_ /= 2) {
+        void* addresses = mmap(nullptr, reserved_, PROT_NONE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (addresses != MAP_FAILED) {
+            base_ = static_cast<char*>(addresses);
+            break;
+        }
+    }
+    if (base_ == nullptr) throw std::bad_alloc();
+    openFile();
+}
+
+TextStore::~TextStore() {
+    munmap(base_, reserved_);
+    if (fd_ >= 0) close(fd_);
+}
+
+void TextStore::openFile() {
+    int error = ENOENT;
+    if (!folder_.empty()) {
+        std::error_code ignored;  // a failure shows as the open's failure
+        std::filesystem::create_directories(folder_, ignored);
+        // Nameless from the start, so that it can't outlive the program; where the file
+        // system can't make such a file, one made with a name and unlinked at once.
+        fd_ = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            std::string name = folder_ + "/received-XXXXXX";
+            fd_ = mkostemp(name.data(), O_CLOEXEC);
+            if (fd_ >= 0) unlink(name.c_str());
+        }
+        error = errno;
+    }
+    if (fd_ >= 0) {
+        mapFileOverEverything();
+        if (inFile()) return;
+        error = errno;
+        close(fd_);
+        fd_ = -1;
+    }
+    spillToMemory(error);
+}
+
+void TextStore::mapFileOverEverything() {
+    // Beyond the file's end nothing is read: size_ never passes it while the file holds all.
+    if (mmap(base_, reserved_, PROT_READ, MAP_SHARED | MAP_FIXED, fd_, 0) == MAP_FAILED) {
+        memoryFrom_ = 0;  // the reservation is lost: memory maps over it from the start
+        memoryEnd_ = 0;
+        return;
+    }
+    memoryFrom_ = kNone;
+}
+
+void TextStore::append(std::string_view bytes) {
+    if (bytes.size() > reserved_ - size_) throw std::length_error("received text beyond its store");
+    if (inFile()) {
+        const std::size_t written = appendToFile(bytes);
+        bytes.remove_prefix(written);
+        if (bytes.empty()) return;
+        spillToMemory(errno);
+    }
+    mapMemoryUpTo(size_ + bytes.size());
+    std::memcpy(base_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+}
+
+// How many of `bytes` reached the file; errno says why the rest did not.
+std::size_t TextStore::appendToFile(std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = pwrite(fd_, bytes.data() + written, bytes.size() - written,
+                                 static_cast<off_t>(size_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+        size_ += static_cast<std::size_t>(n);
+        fileBytes_ = size_;
+    }
+    return written;
+}
+
+// From here on the bytes go to memory, mapped in over the file from the page that holds the
+// file's end; that page's bytes from the file are carried over first.
+void TextStore::spillToMemory(int error) {
+    memoryFrom_ = size_ / pageSize() * pageSize();
+    memoryEnd_ = memoryFrom_;
+    const std::string carried(base_ + memoryFrom_, size_ - memoryFrom_);
+    mapMemoryUpTo(size_);
+    std::memcpy(base_ + memoryFrom_, carried.data(), carried.size());
+    spill_ = Spill{folder_, error};
+}
+
+void TextStore::mapMemoryUpTo(std::size_t end) {
+    if (end <= memoryEnd_) return;
+    const std::size_t newEnd = std::min(roundUp(end, kMemoryStep), reserved_);
+    if (mmap(base_ + memoryEnd_, newEnd - memoryEnd_, PROT_READ | PROT_WRITE,
+             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        throw std::bad_alloc();
+    memoryEnd_ = newEnd;
+}
+
+void TextStore::clear() {
+    if (fd_ >= 0 && ftruncate(fd_, 0) == 0) {
+        mapFileOverEverything();
+    } else {
+        // Memory given back by mapping nothing over it.
+        if (mmap(base_, reserved_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
+                 -1, 0) == MAP_FAILED)
+            throw std::bad_alloc();
+        memoryFrom_ = memoryEnd_ = 0;
+    }
+    size_ = fileBytes_ = 0;
+    spill_.reset();
+}
+
+std::optional<TextStore::Spill> TextStore::takeSpill() {
+    std::optional<Spill> taken;
+    taken.swap(spill_);
+    return taken;
+}
+
+bool TextStore::writeTo(int fd, std::size_t from, std::size_t to) const {
+    to = std::min(to, size_);
+    std::size_t at = std::min(from, to);
+    const std::size_t fileEnd = std::min(to, fileBytes_);
+    while (at < fileEnd) {
+        off_t in = static_cast<off_t>(at);
+        const ssize_t n =
+            copy_file_range(fd_, &in, fd, nullptr, std::min(fileEnd - at, kCopyPiece), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && kernelCopyUnsupported(errno)) break;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    // The rest from the addresses, a piece at a time; pages read from the file are let go
+    // after each piece, so that a save of the whole text costs no more memory than a piece.
+    while (at < to) {
+        const std::size_t piece = std::min(to - at, kWritePiece);
+        if (!writeAll(fd, {base_ + at, piece})) return false;
+        const std::size_t fromPage = at / pageSize() * pageSize();
+        const std::size_t toPage = std::min(at + piece, fileEnd) / pageSize() * pageSize();
+        if (fromPage < toPage && toPage <= std::min(memoryFrom_, fileEnd))
+            madvise(base_ + fromPage, toPage - fromPage, MADV_DONTNEED);
+        at += piece;
+    }
+    return true;
+}
+
+}  // namespace reading

@@ -1,0 +1,65 @@
+// The received bytes in one unbroken range of addresses, so that any part of them reads as a
+// string_view, however much is held. Behind the range is a file in the user's cache folder that
+// no other program can open and that is gone when the program ends, however it ends; the kernel
+// pages it out and reads it back, so what is held costs disk, not memory. When that file can't
+// be had or written (no folder, a full disk), the rest is held in memory: nothing is dropped.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace reading {
+
+// $XDG_CACHE_HOME/cd4021-reader, else ~/.cache/cd4021-reader; empty when neither is known.
+std::string defaultCacheFolder();
+
+class TextStore {
+public:
+    // The file goes into `folder`, which is made if missing; an empty `folder` holds in memory.
+    explicit TextStore(const std::string& folder = defaultCacheFolder());
+    ~TextStore();
+    TextStore(const TextStore&) = delete;
+    TextStore& operator=(const TextStore&) = delete;
+
+    void append(std::string_view bytes);
+    // Empties the store and gives its disk and memory back.
+    void clear();
+
+    std::string_view bytes() const { return {base_, size_}; }
+    std::size_t size() const { return size_; }
+
+    // Writes bytes [from, to) to `fd` at its offset, the part on disk copied by the kernel.
+    // False, with errno set, when a write fails.
+    bool writeTo(int fd, std::size_t from, std::size_t to) const;
+
+    // Once after the bytes began to go to memory: the folder, and the error that sent them there.
+    struct Spill {
+        std::string folder;
+        int error = 0;
+    };
+    std::optional<Spill> takeSpill();
+
+private:
+    bool inFile() const { return memoryFrom_ == kNone; }
+    void openFile();
+    std::size_t appendToFile(std::string_view bytes);
+    void spillToMemory(int error);
+    void mapMemoryUpTo(std::size_t end);
+    void mapFileOverEverything();
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::string folder_;
+    int fd_ = -1;
+    char* base_ = nullptr;
+    std::size_t reserved_ = 0;    // addresses held for the text
+    std::size_t size_ = 0;
+    std::size_t fileBytes_ = 0;   // the first bytes, which are in the file
+    std::size_t memoryFrom_ = 0;  // where memory takes over from the file (kNone: it hasn't)
+    std::size_t memoryEnd_ = 0;   // the end of the memory mapped so far
+    std::optional<Spill> spill_;
+};
+
+}  // namespace reading
