@@ -2,7 +2,11 @@
 #include "reading/received_lines.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,3 +107,53 @@ TEST(ReceivedLines, WalksARangeAsRunsAndLineBreaks) {
 }
 
 }  // namespace
+
+// Line starts as the index once kept them, one entry per line: the rule read byte by byte.
+std::vector<std::size_t> everyLineStart(std::string_view bytes) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t offset = 1; offset <= bytes.size(); ++offset) {
+        const char byte = bytes[offset - 1];
+        const bool lineBreakEnds = offset >= 2 && bytes.substr(offset - 2, 2) == "\r\n";
+        if (lineBreakEnds || (offset - starts.back() >= ReceivedLines::kMaxPieceBytes &&
+                              byte != '\r'))
+            starts.push_back(offset);
+    }
+    return starts;
+}
+
+// Thousands of lines, past many of the index's marks: short lines, empty ones, long runs
+// without CR, runs of CR, arriving in pieces of any size; each line found from any other.
+class ReceivedLinesIndex : public testing::TestWithParam<unsigned> {};
+
+TEST_P(ReceivedLinesIndex, FindsEveryLineAsAFullIndexWould) {
+    std::mt19937 random(GetParam());
+    std::string text;
+    while (text.size() < 400000) {
+        switch (random() % 6) {
+            case 0: text += std::string(random() % 1500, 'x'); break;
+            case 1: text += std::string(random() % 4, '\r'); break;
+            case 2: text += "\r\n"; break;
+            default: text += std::to_string(random() % 256) + "\r\n"; break;
+        }
+    }
+    ReceivedLines lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t piece = std::min<std::size_t>(random() % 3000, text.size() - at);
+        lines.append(std::string_view(text).substr(at, piece));
+        at += piece;
+    }
+    const std::vector<std::size_t> starts = everyLineStart(text);
+    ASSERT_EQ(lines.count(), starts.size());
+    for (std::size_t line = 0; line < starts.size(); ++line) ASSERT_EQ(lines.start(line), starts[line]);
+    for (int probe = 0; probe < 20000; ++probe) {  // in no order, as a reader jumps about
+        const std::size_t line = random() % starts.size();
+        ASSERT_EQ(lines.start(line), starts[line]) << line;
+        const std::size_t offset = random() % (text.size() + 1);
+        const std::size_t holding =
+            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                     starts.begin()) - 1;
+        ASSERT_EQ(lines.lineAt(offset), holding) << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReceivedLinesIndex, testing::Values(1u, 2u, 3u));

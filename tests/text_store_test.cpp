@@ -1,0 +1,134 @@
+// The store behind the received text: a nameless file in the cache folder, memory when the file
+// can't take more, and writes from it that give back every byte.
+#include "reading/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "temp_dir.h"
+#include "test_bytes.h"
+
+namespace {
+
+using reading::TextStore;
+
+// What of the program's open files lies in `folder`: the store's, if it has one there.
+std::optional<struct stat> openFileIn(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(entry.path(), unreadable).string();
+        if (unreadable || target.rfind(folder.string() + "/", 0) != 0) continue;
+        struct stat file {};
+        if (stat(entry.path().c_str(), &file) == 0) return file;
+    }
+    return std::nullopt;
+}
+
+std::string pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>("0123456789\r\n"[i % 12]);
+    return bytes;
+}
+
+// What writeTo puts into a file opened with `flags`, read back.
+std::string writtenTo(const TextStore& store, int flags, std::size_t from, std::size_t to) {
+    const int fd = open("written", O_WRONLY | O_CREAT | O_TRUNC | flags, 0600);
+    EXPECT_TRUE(store.writeTo(fd, from, to));
+    close(fd);
+    return fileBytes("written");
+}
+
+TEST(TextStore, HoldsTheTextInAFileWithNoNameThatClearEmpties) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "cache" / "cd4021-reader";
+    TextStore store(folder.string());
+    const std::string text = pattern(300000);
+    for (std::size_t at = 0; at < text.size(); at += 4096) store.append(text.substr(at, 4096));
+    EXPECT_TRUE(store.bytes() == text);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));  // nothing to outlive the program
+    const auto file = openFileIn(folder);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->st_size, static_cast<off_t>(text.size()));
+    EXPECT_FALSE(store.takeSpill().has_value());
+
+    store.clear();
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(openFileIn(folder)->st_blocks, 0);
+    store.append("after");
+    EXPECT_EQ(store.bytes(), "after");
+}
+
+TEST(TextStore, WithoutAFolderItHoldsInMemoryAndSaysSoOnce) {
+    TempDir dir;
+    std::ofstream("not-a-folder") << "x";
+    TextStore store((dir.path() / "not-a-folder" / "cache").string());
+    const std::string text = pattern(40u << 20);  // past one step of memory
+    store.append(text.substr(0, 100));
+    store.append(text.substr(100));
+    EXPECT_TRUE(store.bytes() == text);
+    const auto spill = store.takeSpill();
+    ASSERT_TRUE(spill.has_value());
+    EXPECT_EQ(spill->folder, (dir.path() / "not-a-folder" / "cache").string());
+    EXPECT_EQ(spill->error, ENOTDIR);
+    EXPECT_FALSE(store.takeSpill().has_value());
+    EXPECT_TRUE(writtenTo(store, 0, 0, text.size()) == text);
+}
+
+// A file size limit makes the disk "full" part way through an append.
+TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
+    TempDir dir;
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{3 * 4096 + 100, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+        TextStore store(dir.path().string());
+        const std::string text = pattern(50000);
+        for (std::size_t at = 0; at < text.size(); at += 997) store.append(text.substr(at, 997));
+        const auto spill = store.takeSpill();
+        bool same = store.bytes() == text && spill && spill->error == EFBIG &&
+                    !store.takeSpill().has_value();
+        // Written back across where the file ends and memory begins, to a file and from it.
+        const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        same = same && writtenTo(store, 0, 0, text.size()) == text &&
+               writtenTo(store, 0, 5000, 20000) == text.substr(5000, 15000);
+        _exit(same ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The kernel copies between two files; to a file opened for appending, or to a pipe, it can't,
+// and a plain write takes over.
+TEST(TextStore, WritesEveryByteToAnyKindOfOutput) {
+    TempDir dir;
+    TextStore store(dir.path().string());
+    const std::string text = pattern(3u << 20);
+    store.append(text);
+    EXPECT_TRUE(writtenTo(store, 0, 0, text.size()) == text);
+    EXPECT_TRUE(writtenTo(store, O_APPEND, 0, text.size()) == text);
+    EXPECT_TRUE(writtenTo(store, 0, 4095, 2u << 20) == text.substr(4095, (2u << 20) - 4095));
+    EXPECT_EQ(writtenTo(store, 0, 10, text.size() + 99), text.substr(10));
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_TRUE(store.writeTo(pipeEnds[1], 0, 1000));
+    close(pipeEnds[1]);
+    std::string piped(2000, '\0');
+    piped.resize(static_cast<std::size_t>(read(pipeEnds[0], piped.data(), piped.size())));
+    close(pipeEnds[0]);
+    EXPECT_EQ(piped, text.substr(0, 1000));
+}
+
+}  // namespace
