@@ -8,6 +8,7 @@
 
 #include "accessible_text.h"
 #include "received_text_accessible.h"
+#include "scroll_scale.h"
 #include "shown_text.h"
 
 namespace window {
@@ -26,8 +27,8 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int line) {
-        scrollTo({static_cast<std::size_t>(line), 0});
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        scrollTo({lineOfScrollValue(value, endPosition().line), 0});
     });
     syncScrollBar(endPosition());
 }
@@ -170,9 +171,9 @@ void ReceivedTextView::scrollTo(Position top) {
 void ReceivedTextView::syncScrollBar(Position end) {
     QScrollBar* bar = verticalScrollBar();
     const QSignalBlocker quiet(bar);
-    bar->setRange(0, static_cast<int>(std::min<std::size_t>(end.line, INT32_MAX)));
+    bar->setRange(0, scrollMaximum(end.line));
     bar->setPageStep(rowsInView());
-    bar->setValue(static_cast<int>(top_.line));
+    bar->setValue(scrollValueOfLine(top_.line, end.line));
 }
 
 void ReceivedTextView::ensureVisible(std::size_t offset) {
