@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +150,30 @@ TEST_F(View, MouseDragAndDoubleClickSelect) {
     EXPECT_EQ(view.selectedText(), "al");
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inView(6));
     EXPECT_EQ(view.selectedText(), "beta");
+}
+
+TEST_F(View, CopyOfMoreThanTheClipboardShouldHoldIsRefusedWithAMessage) {
+    const std::string line(1023, '7');
+    const std::string megabyte = [&] {
+        std::string lines;
+        for (int i = 0; i < 1024; ++i) lines += line.substr(0, 1022) + "\r\n";
+        return lines;
+    }();
+    for (std::size_t held = 0; held <= window::ReceivedTextView::kMaxCopiedBytes; held += megabyte.size())
+        view.append(megabyte);
+    QGuiApplication::clipboard()->setText("before");
+    view.selectAll();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    const auto* box = view.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Výběr je pro schránku příliš velký (257 MB")))
+        << box->text().toStdString();
+
+    view.select(0, megabyte.size());  // a smaller part still copies
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 1024 * 1023);
 }
 
 TEST_F(View, ContextMenuOffersCopyAndSelectAllInCzech) {

@@ -38,7 +38,9 @@ public:
     QString selectedText() const;
     bool hasSelection() const { return anchor_ != cursor_; }
     void selectAll();
-    void copy() const;
+    // Puts the selection on the clipboard; one past kMaxCopiedBytes is refused with a message.
+    void copy();
+    static constexpr std::size_t kMaxCopiedBytes = std::size_t{256} << 20;
     bool isFollowingEnd() const { return followingEnd_; }
     std::size_t topLine() const { return top_.line; }
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -45,8 +46,25 @@ void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
 
 void ReceivedTextView::selectAll() { select(0, lines_.bytes().size()); }
 
-void ReceivedTextView::copy() const {
-    if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+void ReceivedTextView::copy() {
+    if (!hasSelection()) return;
+    if (selectionEnd() - selectionStart() <= kMaxCopiedBytes) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        return;
+    }
+    // A copy that size would take the memory of several copies of it, in the program and in
+    // whichever program pastes it.
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+    auto* box = new QMessageBox(
+        QMessageBox::Information, window()->windowTitle(),
+        QStringLiteral("Výběr je pro schránku příliš velký (%1 MB, nejvýše %2 MB).\n"
+                       "Vyberte menší část textu, nebo celý zápis uložte.")
+            .arg((selectionEnd() - selectionStart() + kMegabyte - 1) / kMegabyte)
+            .arg(kMaxCopiedBytes / kMegabyte),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void ReceivedTextView::moveCursor(std::size_t offset, bool extend) {
