@@ -23,6 +23,9 @@ constexpr std::size_t kSmallestReservation = std::size_t{1} << 30;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;  // what a write from memory takes at once
 constexpr std::size_t kCopyPiece = std::size_t{1} << 30;    // what one kernel copy is asked for
+// Each read of the file through the addresses leaves its pages (whole large folios, on newer
+// kernels) in the program's resident memory; they are let go of after this much more arrived.
+constexpr std::size_t kLetGoStep = std::size_t{16} << 20;
 
 std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
@@ -104,6 +107,10 @@ void TextStore::append(std::string_view bytes) {
     if (inFile()) {
         const std::size_t written = appendToFile(bytes);
         bytes.remove_prefix(written);
+        if (size_ - letGoAt_ >= kLetGoStep) {
+            letGoOfFilePages(0, size_);
+            letGoAt_ = size_;
+        }
         if (bytes.empty()) return;
         spillToMemory(errno);
     }
@@ -160,7 +167,7 @@ void TextStore::clear() {
             throw std::bad_alloc();
         memoryFrom_ = memoryEnd_ = 0;
     }
-    size_ = fileBytes_ = 0;
+    size_ = fileBytes_ = letGoAt_ = 0;
     spill_.reset();
 }
 
@@ -168,6 +175,15 @@ std::optional<TextStore::Spill> TextStore::takeSpill() {
     std::optional<Spill> taken;
     taken.swap(spill_);
     return taken;
+}
+
+// The pages of the file between the two offsets leave the program's resident memory; they stay
+// in the file (and the kernel's cache) and come back when read again. Memory is never let go of
+// this way: its pages would come back empty.
+void TextStore::letGoOfFilePages(std::size_t from, std::size_t to) const {
+    const std::size_t fromPage = from / pageSize() * pageSize();
+    const std::size_t toPage = std::min({to, fileBytes_, memoryFrom_}) / pageSize() * pageSize();
+    if (fromPage < toPage) madvise(base_ + fromPage, toPage - fromPage, MADV_DONTNEED);
 }
 
 bool TextStore::writeTo(int fd, std::size_t from, std::size_t to) const {
@@ -191,10 +207,7 @@ bool TextStore::writeTo(int fd, std::size_t from, std::size_t to) const {
     while (at < to) {
         const std::size_t piece = std::min(to - at, kWritePiece);
         if (!writeAll(fd, {base_ + at, piece})) return false;
-        const std::size_t fromPage = at / pageSize() * pageSize();
-        const std::size_t toPage = std::min(at + piece, fileEnd) / pageSize() * pageSize();
-        if (fromPage < toPage && toPage <= std::min(memoryFrom_, fileEnd))
-            madvise(base_ + fromPage, toPage - fromPage, MADV_DONTNEED);
+        letGoOfFilePages(at, at + piece);
         at += piece;
     }
     return true;

@@ -48,6 +48,7 @@ private:
     void spillToMemory(int error);
     void mapMemoryUpTo(std::size_t end);
     void mapFileOverEverything();
+    void letGoOfFilePages(std::size_t from, std::size_t to) const;
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -59,6 +60,7 @@ private:
     std::size_t fileBytes_ = 0;   // the first bytes, which are in the file
     std::size_t memoryFrom_ = 0;  // where memory takes over from the file (kNone: it hasn't)
     std::size_t memoryEnd_ = 0;   // the end of the memory mapped so far
+    std::size_t letGoAt_ = 0;     // the size when the file's pages were last let go of
     std::optional<Spill> spill_;
 };
 

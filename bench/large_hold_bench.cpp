@@ -1,0 +1,143 @@
+// A month of data held: GIGABYTES (default 8) of short lines brought in through the real window
+// and its receive poll, in bursts. Then the program's resident memory (after 1 GB and at the
+// end), Ctrl+Home and Ctrl+End to the first repaint, a save of the whole text to DATA.TXT beside
+// `cp` of that file in the same folder, and, with the real serial library on a pseudo-terminal,
+// the share of one core at the 115200-baud line rate and the click latency, as line_rate_bench.
+//
+// large_hold_bench [GIGABYTES [SECONDS]]   (run in a folder with twice GIGABYTES free)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <pty.h>
+#include <string>
+#include <unistd.h>
+
+#include "../tests/form1_tick.h"  // not by the tests' folder, whose pty.h is not <pty.h>
+#include "buffer_line.h"
+#include "line_rate_run.h"
+#include "serial/rs232_library.h"
+#include "window/form1.h"
+#include "window/received_text_view.h"
+
+namespace {
+
+constexpr double kMegabyte = 1 << 20;
+constexpr std::size_t kBurst = std::size_t{4} << 20;  // small beside what is held
+
+// The burst stand-in while the text is brought in, the real library afterwards.
+class SwitchedLine final : public reading::SerialLine {
+public:
+    reading::SerialLine* current = nullptr;
+    std::int16_t openCom(std::int16_t port, std::int32_t baud, std::int16_t parity,
+                         std::int16_t dataBits, std::int16_t stopBits, std::int16_t inQueue,
+                         std::int16_t outQueue) override {
+        return current->openCom(port, baud, parity, dataBits, stopBits, inQueue, outQueue);
+    }
+    std::int16_t readByte(std::int16_t port) override { return current->readByte(port); }
+    void closeCom(std::int16_t port) override { current->closeCom(port); }
+};
+
+double secondsSince(const QElapsedTimer& clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+// From the key press to the end of the first repaint of the text it moved to.
+double millisecondsToRepaint(window::ReceivedTextView& view, int key) {
+    struct PaintSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) seen = true;
+            return false;
+        }
+    } paint;
+    view.viewport()->installEventFilter(&paint);
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    while (!paint.seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double milliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    view.viewport()->removeEventFilter(&paint);
+    return milliseconds;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const std::size_t gigabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 8;
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
+    const std::filesystem::path folder = std::filesystem::absolute("large-hold-bench");
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+
+    int controller = -1, device = -1;
+    char path[256];
+    if (openpty(&controller, &device, path, nullptr, nullptr) != 0) return 1;
+    setenv("RS232_COM1", path, 1);
+    BufferLine bursts;
+    serial::Rs232Library rs232;
+    SwitchedLine line;
+    line.current = &bursts;
+    window::Form1 form(line);
+    form.show();
+    QApplication::processEvents();
+    form.findChild<QPushButton*>("Command1")->click();
+
+    const double residentBefore = residentBytes();
+    double residentAtOneGigabyte = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const std::string burst = shortLines(kBurst);
+    const std::size_t target = gigabytes << 30;
+    while (form.receivedText().size() < target) {
+        bursts.arrive(burst);
+        tickTimer1(form);
+        QApplication::processEvents();
+        if (residentAtOneGigabyte == 0 && form.receivedText().size() >= (std::size_t{1} << 30))
+            residentAtOneGigabyte = residentBytes();
+    }
+    const double held = static_cast<double>(form.receivedText().size());
+    std::printf("held %.2f GB in %.1f s (%.0f MB/s through the receive poll)\n", held / (1 << 30),
+                secondsSince(clock), held / kMegabyte / secondsSince(clock));
+    std::printf("resident: %.0f MB before, %.0f MB at 1 GB, %.0f MB at %.2f GB (target <= 150 MB, flat)\n",
+                residentBefore / kMegabyte, residentAtOneGigabyte / kMegabyte,
+                residentBytes() / kMegabyte, held / (1 << 30));
+
+    auto* view = form.findChild<window::ReceivedTextView*>("Text4");
+    view->setFocus();
+    QApplication::processEvents();
+    const double home = millisecondsToRepaint(*view, Qt::Key_Home);
+    const double end = millisecondsToRepaint(*view, Qt::Key_End);
+    std::printf("Ctrl+Home to its repaint %.2f ms, Ctrl+End %.2f ms\n", home, end);
+
+    sync();  // each of the two starts with nothing of the other's left to write back
+    clock.restart();
+    form.findChild<QPushButton*>("Command5")->click();
+    const double saveSeconds = secondsSince(clock);
+    const double saved = static_cast<double>(std::filesystem::file_size("DATA.TXT"));
+    sync();
+    clock.restart();
+    if (std::system("cp DATA.TXT copy.txt") != 0) return 1;
+    const double copySeconds = secondsSince(clock);
+    std::printf("save %.0f MB/s, cp of the saved file %.0f MB/s in the same folder: ratio %.2f "
+                "(target >= 0.8); resident after the save %.0f MB\n",
+                saved / kMegabyte / saveSeconds, saved / kMegabyte / copySeconds,
+                copySeconds / saveSeconds, residentBytes() / kMegabyte);
+    std::filesystem::remove("DATA.TXT");
+    std::filesystem::remove("copy.txt");
+
+    line.current = &rs232;
+    const LineRateFigures figures = measureAtLineRate(form, controller, shortLines(1 << 20), seconds);
+    std::printf("line rate with %.2f GB held on %s: cpu_percent=%.2f click_median_ms=%.2f "
+                "click_max_ms=%.2f resident %.0f MB (targets: cpu as with nothing held, <= 2 %%)\n",
+                held / (1 << 30), qPrintable(QGuiApplication::platformName()), figures.cpuPercent,
+                figures.clickMedianMs, figures.clickMaxMs, residentBytes() / kMegabyte);
+    std::filesystem::current_path(folder.parent_path());
+    std::filesystem::remove_all(folder);
+    return 0;
+}
