@@ -104,9 +104,10 @@ int main(int argc, char* argv[]) {
     const double held = static_cast<double>(form.receivedText().size());
     std::printf("held %.2f GB in %.1f s (%.0f MB/s through the receive poll)\n", held / (1 << 30),
                 secondsSince(clock), held / kMegabyte / secondsSince(clock));
-    std::printf("resident: %.0f MB before, %.0f MB at 1 GB, %.0f MB at %.2f GB (target <= 150 MB, flat)\n",
-                residentBefore / kMegabyte, residentAtOneGigabyte / kMegabyte,
-                residentBytes() / kMegabyte, held / (1 << 30));
+    std::printf(
+        "resident: %.0f MB before, %.0f MB at 1 GB, %.0f MB at %.2f GB (target <= 150 MB, flat)\n",
+        residentBefore / kMegabyte, residentAtOneGigabyte / kMegabyte, residentBytes() / kMegabyte,
+        held / (1 << 30));
 
     auto* view = form.findChild<window::ReceivedTextView*>("Text4");
     view->setFocus();
@@ -124,19 +125,22 @@ int main(int argc, char* argv[]) {
     clock.restart();
     if (std::system("cp DATA.TXT copy.txt") != 0) return 1;
     const double copySeconds = secondsSince(clock);
-    std::printf("save %.0f MB/s, cp of the saved file %.0f MB/s in the same folder: ratio %.2f "
-                "(target >= 0.8); resident after the save %.0f MB\n",
-                saved / kMegabyte / saveSeconds, saved / kMegabyte / copySeconds,
-                copySeconds / saveSeconds, residentBytes() / kMegabyte);
+    std::printf(
+        "save %.0f MB/s, cp of the saved file %.0f MB/s in the same folder: ratio %.2f "
+        "(target >= 0.8); resident after the save %.0f MB\n",
+        saved / kMegabyte / saveSeconds, saved / kMegabyte / copySeconds, copySeconds / saveSeconds,
+        residentBytes() / kMegabyte);
     std::filesystem::remove("DATA.TXT");
     std::filesystem::remove("copy.txt");
 
     line.current = &rs232;
-    const LineRateFigures figures = measureAtLineRate(form, controller, shortLines(1 << 20), seconds);
-    std::printf("line rate with %.2f GB held on %s: cpu_percent=%.2f click_median_ms=%.2f "
-                "click_max_ms=%.2f resident %.0f MB (targets: cpu as with nothing held, <= 2 %%)\n",
-                held / (1 << 30), qPrintable(QGuiApplication::platformName()), figures.cpuPercent,
-                figures.clickMedianMs, figures.clickMaxMs, residentBytes() / kMegabyte);
+    const LineRateFigures figures =
+        measureAtLineRate(form, controller, shortLines(1 << 20), seconds);
+    std::printf(
+        "line rate with %.2f GB held on %s: cpu_percent=%.2f click_median_ms=%.2f "
+        "click_max_ms=%.2f resident %.0f MB (targets: cpu as with nothing held, <= 2 %%)\n",
+        held / (1 << 30), qPrintable(QGuiApplication::platformName()), figures.cpuPercent,
+        figures.clickMedianMs, figures.clickMaxMs, residentBytes() / kMegabyte);
     std::filesystem::current_path(folder.parent_path());
     std::filesystem::remove_all(folder);
     return 0;

@@ -106,9 +106,8 @@ inline LineRateFigures measureAtLineRate(window::Form1& form, int controller,
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
     }
-    const double maxClick =
-        clickMilliseconds.empty()
-            ? 0
-            : *std::max_element(clickMilliseconds.begin(), clickMilliseconds.end());
+    const double maxClick = clickMilliseconds.empty() ? 0
+                                                      : *std::max_element(clickMilliseconds.begin(),
+                                                                          clickMilliseconds.end());
     return {100 * cpu / wall, median(clickMilliseconds), maxClick};
 }

@@ -2,7 +2,8 @@
 
 namespace reading {
 
-ReceivedLines::ReceivedLines(const std::string& cacheFolder) : store_(cacheFolder), marks_{0} {}
+ReceivedLines::ReceivedLines(const std::string& cacheFolder)
+    : store_(cacheFolder), bases_{0}, marks_{0} {}
 
 void ReceivedLines::append(std::string_view bytes) {
     std::size_t offset = store_.size();
@@ -18,13 +19,31 @@ void ReceivedLines::append(std::string_view bytes) {
 }
 
 void ReceivedLines::startLine(std::size_t offset) {
-    if (count_ % kLinesPerMark == 0) marks_.push_back(offset);
+    if (count_ % kLinesPerBase == 0) bases_.push_back(offset);
+    if (count_ % kLinesPerMark == 0)
+        marks_.push_back(static_cast<std::uint32_t>(offset - bases_.back()));
     ++count_;
     lastStart_ = offset;
 }
 
+std::size_t ReceivedLines::markAt(std::size_t mark) const {
+    return bases_[mark * kLinesPerMark / kLinesPerBase] + marks_[mark];
+}
+
+std::size_t ReceivedLines::markBefore(std::size_t offset) const {
+    const auto base = std::upper_bound(bases_.begin(), bases_.end(), offset) - 1;
+    const std::size_t marksPerBase = kLinesPerBase / kLinesPerMark;
+    const std::size_t first = static_cast<std::size_t>(base - bases_.begin()) * marksPerBase;
+    const auto from = marks_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to =
+        marks_.begin() + static_cast<std::ptrdiff_t>(std::min(first + marksPerBase, marks_.size()));
+    return static_cast<std::size_t>(std::upper_bound(from, to, offset - *base) - marks_.begin()) -
+           1;
+}
+
 void ReceivedLines::clear() {
     store_.clear();
+    bases_.assign(1, 0);
     marks_.assign(1, 0);
     count_ = 1;
     lastStart_ = 0;
@@ -45,7 +64,7 @@ std::size_t ReceivedLines::nextStart(std::size_t from) const {
 
 std::size_t ReceivedLines::start(std::size_t line) const {
     if (line + 1 >= count_) return lastStart_;
-    Found at{line / kLinesPerMark * kLinesPerMark, marks_[line / kLinesPerMark]};
+    Found at{line / kLinesPerMark * kLinesPerMark, markAt(line / kLinesPerMark)};
     if (found_.line <= line && found_.line > at.line) at = found_;
     for (; at.line < line; ++at.line) at.start = nextStart(at.start);
     found_ = at;
@@ -74,9 +93,8 @@ std::string_view ReceivedLines::text(std::size_t line) const {
 
 std::size_t ReceivedLines::lineAt(std::size_t offset) const {
     if (offset >= lastStart_) return count_ - 1;
-    const auto after = std::upper_bound(marks_.begin(), marks_.end(), offset);
-    const std::size_t mark = static_cast<std::size_t>(after - marks_.begin()) - 1;
-    Found at{mark * kLinesPerMark, marks_[mark]};
+    const std::size_t mark = markBefore(offset);
+    Found at{mark * kLinesPerMark, markAt(mark)};
     if (found_.line > at.line && found_.start <= offset) at = found_;
     for (std::size_t next = nextStart(at.start); next <= offset; next = nextStart(at.start))
         at = {at.line + 1, next};

@@ -1,7 +1,8 @@
 // The received text: the bytes as they arrived, with CR LF line breaks, held in a TextStore, and
-// an index of where every 256th line starts, kept up as bytes arrive; a line between two is
+// an index of where every 1024th line starts, kept up as bytes arrive; a line between two is
 // found by reading on from the one before it. So any line is found at once however much the
-// text holds, and the index costs a small fraction of a byte per byte held. What a line break
+// text holds, and the index costs under a byte per kilobyte held (4 bytes a mark, each an
+// offset from a 64-bit base that every 2^20th line has). What a line break
 // is, and how an offset maps to a line and a column, is known here and nowhere else.
 #pragma once
 
@@ -59,15 +60,21 @@ public:
     void forEachRun(std::size_t from, std::size_t to, OnText onText, OnLineBreak onLineBreak) const;
 
 private:
-    static constexpr std::size_t kLinesPerMark = 256;
+    static constexpr std::size_t kLinesPerMark = 1024;
+    // Up to 2^20 lines of at most kMaxPieceBytes and a line break: a mark fits in 32 bits.
+    static constexpr std::size_t kLinesPerBase = std::size_t{1} << 20;
 
     bool lineBreakEndsAt(std::size_t offset) const;
     // Where the line after the one starting at `from` starts; `from` is not the last line's.
     std::size_t nextStart(std::size_t from) const;
     void startLine(std::size_t offset);
+    std::size_t markAt(std::size_t mark) const;
+    // The last mark at or before `offset`.
+    std::size_t markBefore(std::size_t offset) const;
 
     TextStore store_;
-    std::vector<std::uint64_t> marks_;  // where lines 0, 256, 512, ... start
+    std::vector<std::uint64_t> bases_;  // where lines 0, 2^20, 2 * 2^20, ... start
+    std::vector<std::uint32_t> marks_;  // where lines 0, 1024, 2048, ... start, from their base
     std::size_t count_ = 1;
     std::size_t lastStart_ = 0;
     char lastByte_ = 0;

@@ -22,14 +22,16 @@ constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
 constexpr std::size_t kSmallestReservation = std::size_t{1} << 30;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;  // what a write from memory takes at once
-constexpr std::size_t kCopyPiece = std::size_t{1} << 30;    // what one kernel copy is asked for
+constexpr std::size_t kCopyPiece = std::size_t{1} << 30;   // what one kernel copy is asked for
 // Each read of the file through the addresses leaves its pages (whole large folios, on newer
 // kernels) in the program's resident memory; they are let go of after this much more arrived.
 constexpr std::size_t kLetGoStep = std::size_t{16} << 20;
 
 std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
-std::size_t roundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+std::size_t roundUp(std::size_t value, std::size_t step) {
+    return (value + step - 1) / step * step;
+}
 
 // Whether copy_file_range can't copy between these two files at all, so that a plain write
 // must do it instead (another kind of file system, an output opened for appending).
@@ -51,8 +53,8 @@ std::string defaultCacheFolder() {
 
 TextStore::TextStore(const std::string& folder) : folder_(folder) {
     for (reserved_ = kWantedReservation; reserved_ >= kSmallestReservation; reserved_ /= 2) {
-        void* addresses = mmap(nullptr, reserved_, PROT_NONE,
-                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* addresses =
+            mmap(nullptr, reserved_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (addresses != MAP_FAILED) {
             base_ = static_cast<char*>(addresses);
             break;
@@ -123,8 +125,8 @@ void TextStore::append(std::string_view bytes) {
 std::size_t TextStore::appendToFile(std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = pwrite(fd_, bytes.data() + written, bytes.size() - written,
-                                 static_cast<off_t>(size_));
+        const ssize_t n =
+            pwrite(fd_, bytes.data() + written, bytes.size() - written, static_cast<off_t>(size_));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
@@ -162,8 +164,8 @@ void TextStore::clear() {
         mapFileOverEverything();
     } else {
         // Memory given back by mapping nothing over it.
-        if (mmap(base_, reserved_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
-                 -1, 0) == MAP_FAILED)
+        if (mmap(base_, reserved_, PROT_NONE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0) == MAP_FAILED)
             throw std::bad_alloc();
         memoryFrom_ = memoryEnd_ = 0;
     }

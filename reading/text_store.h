@@ -55,7 +55,7 @@ private:
     std::string folder_;
     int fd_ = -1;
     char* base_ = nullptr;
-    std::size_t reserved_ = 0;    // addresses held for the text
+    std::size_t reserved_ = 0;  // addresses held for the text
     std::size_t size_ = 0;
     std::size_t fileBytes_ = 0;   // the first bytes, which are in the file
     std::size_t memoryFrom_ = 0;  // where memory takes over from the file (kNone: it hasn't)

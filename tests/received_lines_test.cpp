@@ -114,11 +114,24 @@ std::vector<std::size_t> everyLineStart(std::string_view bytes) {
     for (std::size_t offset = 1; offset <= bytes.size(); ++offset) {
         const char byte = bytes[offset - 1];
         const bool lineBreakEnds = offset >= 2 && bytes.substr(offset - 2, 2) == "\r\n";
-        if (lineBreakEnds || (offset - starts.back() >= ReceivedLines::kMaxPieceBytes &&
-                              byte != '\r'))
+        if (lineBreakEnds ||
+            (offset - starts.back() >= ReceivedLines::kMaxPieceBytes && byte != '\r'))
             starts.push_back(offset);
     }
     return starts;
+}
+
+// Lines and offsets in no order, as a reader jumps about.
+void expectFoundInAnyOrder(const ReceivedLines& lines, const std::vector<std::size_t>& starts,
+                           std::size_t size, std::mt19937& random) {
+    for (int probe = 0; probe < 20000; ++probe) {
+        const std::size_t line = random() % starts.size();
+        ASSERT_EQ(lines.start(line), starts[line]) << line;
+        const std::size_t offset = random() % (size + 1);
+        const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+        ASSERT_EQ(lines.lineAt(offset), static_cast<std::size_t>(after - starts.begin()) - 1)
+            << offset;
+    }
 }
 
 // Thousands of lines, past many of the index's marks: short lines, empty ones, long runs
@@ -144,16 +157,31 @@ TEST_P(ReceivedLinesIndex, FindsEveryLineAsAFullIndexWould) {
     }
     const std::vector<std::size_t> starts = everyLineStart(text);
     ASSERT_EQ(lines.count(), starts.size());
-    for (std::size_t line = 0; line < starts.size(); ++line) ASSERT_EQ(lines.start(line), starts[line]);
+    for (std::size_t line = 0; line < starts.size(); ++line)
+        ASSERT_EQ(lines.start(line), starts[line]);
     for (int probe = 0; probe < 20000; ++probe) {  // in no order, as a reader jumps about
         const std::size_t line = random() % starts.size();
         ASSERT_EQ(lines.start(line), starts[line]) << line;
         const std::size_t offset = random() % (text.size() + 1);
         const std::size_t holding =
             static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                                     starts.begin()) - 1;
+                                     starts.begin()) -
+            1;
         ASSERT_EQ(lines.lineAt(offset), holding) << offset;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReceivedLinesIndex, testing::Values(1u, 2u, 3u));
+
+// Millions of the shortest lines, past the index's 64-bit bases (one each 2^20 lines).
+TEST(ReceivedLines, IndexFindsLinesPastSeveralBases) {
+    std::mt19937 random(7);
+    std::string text;
+    while (text.size() < 8'000'000) text += random() % 2 ? "\r\n" : "7\r\n";
+    ReceivedLines lines;
+    lines.append(text);
+    const std::vector<std::size_t> starts = everyLineStart(text);
+    ASSERT_GT(starts.size(), 3u << 20);
+    ASSERT_EQ(lines.count(), starts.size());
+    expectFoundInAnyOrder(lines, starts, text.size(), random);
+}

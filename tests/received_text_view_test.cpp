@@ -159,7 +159,8 @@ TEST_F(View, CopyOfMoreThanTheClipboardShouldHoldIsRefusedWithAMessage) {
         for (int i = 0; i < 1024; ++i) lines += line.substr(0, 1022) + "\r\n";
         return lines;
     }();
-    for (std::size_t held = 0; held <= window::ReceivedTextView::kMaxCopiedBytes; held += megabyte.size())
+    for (std::size_t held = 0; held <= window::ReceivedTextView::kMaxCopiedBytes;
+         held += megabyte.size())
         view.append(megabyte);
     QGuiApplication::clipboard()->setText("before");
     view.selectAll();
@@ -168,7 +169,8 @@ TEST_F(View, CopyOfMoreThanTheClipboardShouldHoldIsRefusedWithAMessage) {
     const auto* box = view.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Výběr je pro schránku příliš velký (257 MB")))
+    EXPECT_TRUE(
+        box->text().startsWith(QString::fromUtf8("Výběr je pro schránku příliš velký (257 MB")))
         << box->text().toStdString();
 
     view.select(0, megabyte.size());  // a smaller part still copies

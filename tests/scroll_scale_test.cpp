@@ -39,13 +39,15 @@ TEST_P(ScrollScale, EndsMeetEndsAndEveryValueStandsForALine) {
     EXPECT_EQ(lineOfScrollValue(-5, lastTop), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, ScrollScale,
-    testing::Values(ScaleCase{"nothing", 0}, ScaleCase{"few_lines", 100},
-                    ScaleCase{"int_max", INT_MAX}, ScaleCase{"just_past_int", std::size_t{1} << 31},
-                    ScaleCase{"past_32_bits", (std::size_t{1} << 32) + 5},
-                    ScaleCase{"a_month_of_empty_lines", std::size_t{1} << 40}),
-    [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ScrollScale,
+                         testing::Values(ScaleCase{"nothing", 0}, ScaleCase{"few_lines", 100},
+                                         ScaleCase{"int_max", INT_MAX},
+                                         ScaleCase{"just_past_int", std::size_t{1} << 31},
+                                         ScaleCase{"past_32_bits", (std::size_t{1} << 32) + 5},
+                                         ScaleCase{"a_month_of_empty_lines", std::size_t{1} << 40}),
+                         [](const testing::TestParamInfo<ScaleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ScrollScale, UpToAnIntTheValueIsTheTopLine) {
     EXPECT_EQ(scrollValueOfLine(1234, 5000), 1234);

@@ -224,7 +224,8 @@ void Form1::explainStatus(std::string_view explanation) {
 void Form1::appendReceived(std::string_view bytes) {
     text4_->append(bytes);
     if (const auto spill = text4_->takeSpill()) {
-        const QString folder = spill->folder.empty() ? QStringLiteral("(žádná)") : fromUtf8(spill->folder);
+        const QString folder =
+            spill->folder.empty() ? QStringLiteral("(žádná)") : fromUtf8(spill->folder);
         showNotice(heldInMemoryBox_,
                    QStringLiteral("Přijatá data nelze odkládat na disk do složky %1.\n%2\n"
                                   "Další přijatá data se drží v paměti, nic se neztratí.")
