@@ -159,16 +159,7 @@ TEST_P(ReceivedLinesIndex, FindsEveryLineAsAFullIndexWould) {
     ASSERT_EQ(lines.count(), starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line)
         ASSERT_EQ(lines.start(line), starts[line]);
-    for (int probe = 0; probe < 20000; ++probe) {  // in no order, as a reader jumps about
-        const std::size_t line = random() % starts.size();
-        ASSERT_EQ(lines.start(line), starts[line]) << line;
-        const std::size_t offset = random() % (text.size() + 1);
-        const std::size_t holding =
-            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                                     starts.begin()) -
-            1;
-        ASSERT_EQ(lines.lineAt(offset), holding) << offset;
-    }
+    expectFoundInAnyOrder(lines, starts, text.size(), random);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReceivedLinesIndex, testing::Values(1u, 2u, 3u));
