@@ -48,7 +48,7 @@ void ReceivedLines::clear() {
     count_ = 1;
     lastStart_ = 0;
     lastByte_ = 0;
-    found_ = {};
+    blocks_ = {};
 }
 
 // The rule that append follows, read back from the bytes: a line ends after its line break,
@@ -62,13 +62,28 @@ std::size_t ReceivedLines::nextStart(std::size_t from) const {
     return lineBreak == std::string_view::npos ? pieceEnd : lineBreak + kLineBreak.size();
 }
 
+ReceivedLines::Block& ReceivedLines::blockNumbered(std::size_t number) const {
+    if (blocks_[lastUsedBlock_].number != number) {
+        lastUsedBlock_ = 1 - lastUsedBlock_;
+        Block& block = blocks_[lastUsedBlock_];
+        if (block.number != number) {
+            block.number = number;
+            block.starts.assign(1, markAt(number));
+        }
+    }
+    return blocks_[lastUsedBlock_];
+}
+
+// One line further into the block; its last line read must not be the text's last line.
+void ReceivedLines::readOn(Block& block) const {
+    block.starts.push_back(nextStart(block.starts.back()));
+}
+
 std::size_t ReceivedLines::start(std::size_t line) const {
     if (line + 1 >= count_) return lastStart_;
-    Found at{line / kLinesPerMark * kLinesPerMark, markAt(line / kLinesPerMark)};
-    if (found_.line <= line && found_.line > at.line) at = found_;
-    for (; at.line < line; ++at.line) at.start = nextStart(at.start);
-    found_ = at;
-    return at.start;
+    Block& block = blockNumbered(line / kLinesPerMark);
+    while (block.starts.size() <= line % kLinesPerMark) readOn(block);
+    return block.starts[line % kLinesPerMark];
 }
 
 bool ReceivedLines::lineBreakEndsAt(std::size_t offset) const {
@@ -94,12 +109,11 @@ std::string_view ReceivedLines::text(std::size_t line) const {
 std::size_t ReceivedLines::lineAt(std::size_t offset) const {
     if (offset >= lastStart_) return count_ - 1;
     const std::size_t mark = markBefore(offset);
-    Found at{mark * kLinesPerMark, markAt(mark)};
-    if (found_.line > at.line && found_.start <= offset) at = found_;
-    for (std::size_t next = nextStart(at.start); next <= offset; next = nextStart(at.start))
-        at = {at.line + 1, next};
-    found_ = at;
-    return at.line;
+    Block& block = blockNumbered(mark);
+    // The line after the one holding `offset` is at most the text's last line.
+    while (block.starts.back() <= offset && block.starts.size() < kLinesPerMark) readOn(block);
+    const auto after = std::upper_bound(block.starts.begin(), block.starts.end(), offset);
+    return mark * kLinesPerMark + static_cast<std::size_t>(after - block.starts.begin()) - 1;
 }
 
 std::size_t ReceivedLines::columnOf(std::size_t line, std::size_t offset) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,12 +79,16 @@ private:
     std::size_t count_ = 1;
     std::size_t lastStart_ = 0;
     char lastByte_ = 0;
-    // The line last found, where the next search is likely to begin (the next row painted).
-    struct Found {
-        std::size_t line = 0;
-        std::size_t start = 0;
+    // The line starts of the blocks (the lines from one mark to the next) read last: the rows
+    // in view, which may straddle two blocks, are found without reading again.
+    struct Block {
+        std::size_t number = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> starts;  // of its first lines, as far as read
     };
-    mutable Found found_;
+    Block& blockNumbered(std::size_t number) const;
+    void readOn(Block& block) const;
+    mutable std::array<Block, 2> blocks_;
+    mutable std::size_t lastUsedBlock_ = 0;
 };
 
 template <typename OnText, typename OnLineBreak>
