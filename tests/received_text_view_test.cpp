@@ -7,10 +7,14 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "reading/received_lines.h"
 
@@ -49,6 +53,30 @@ TEST_F(View, LongLinesWrapAtWordsWithinTheWidth) {
     EXPECT_GT(delta.top(), alfa.top());
     EXPECT_EQ(delta.left(), alfa.left());  // "delta" starts a row of its own
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+// Each tick paints only the rows that came into view and moves the rest: what is on the screen
+// must be what painting the whole view would give, at every step (short lines, a line growing
+// and wrapping, a scroll up and back, a jump of more than a view).
+TEST_F(View, WhatIsOnTheScreenIsWhatAWholeRepaintGives) {
+    const auto onScreen = [&] {
+        QApplication::processEvents();
+        return view.screen()->grabWindow(view.winId()).toImage();
+    };
+    const auto wholeRepaint = [&] { return view.grab().toImage(); };
+    const std::vector<std::string> ticks = {
+        numberedLines(3), "alfa beta", " gama delta epsilon\r\n12", "3\r\n", numberedLines(1),
+        std::string(300, 'w') + "\r\n", numberedLines(40), "7\r\n8\r\n"};
+    int step = 0;
+    for (const std::string& bytes : ticks) {
+        view.append(bytes);
+        view.repaintNow();
+        EXPECT_EQ(onScreen(), wholeRepaint()) << "after append " << step++;
+    }
+    key(Qt::Key_Up, Qt::ControlModifier);  // scrolled up a row, then back to the end
+    EXPECT_EQ(onScreen(), wholeRepaint()) << "scrolled up";
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    EXPECT_EQ(onScreen(), wholeRepaint()) << "back at the end";
 }
 
 TEST_F(View, ScrollBarIsAlwaysShownAndCountsLines) {

@@ -1,12 +1,15 @@
 #include "received_text_view.h"
 
 #include <QAccessible>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdlib>
 
 #include "accessible_text.h"
+#include "quiet_scroll_bar.h"
 #include "received_text_accessible.h"
 #include "scroll_scale.h"
 #include "shown_text.h"
@@ -20,6 +23,7 @@ constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth o
 
 ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     installReceivedTextAccessibility();
+    setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -37,12 +41,16 @@ ReceivedTextView::~ReceivedTextView() = default;
 
 void ReceivedTextView::append(std::string_view bytes) {
     const std::size_t at = lines_.bytes().size();
+    const std::size_t grown = lines_.count() - 1;  // the bytes go on from the last line
     lines_.append(bytes);
     if (followingEnd_)
         scrollTo(kEnd);
     else
         syncScrollBar(endPosition());
-    viewport()->update();
+    // What an append changes in view: from the grown line down.
+    const int y = kMargin + rowHeight() * rowsDown(top_, {grown, 0});
+    if (y < viewport()->height())
+        markForRepaint(QRect(0, y, viewport()->width(), viewport()->height() - y));
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent inserted(this, clampedOffset(at),
                                             accessibleText(lines_, at, lines_.size()));
@@ -61,10 +69,18 @@ void ReceivedTextView::clear() {
     top_ = {};
     followingEnd_ = true;
     syncScrollBar(endPosition());
-    viewport()->update();
+    markForRepaint(viewport()->rect());
 }
 
-void ReceivedTextView::repaintNow() { viewport()->repaint(); }
+// Paints now what is waiting to be painted (all that waits, in the whole window).
+void ReceivedTextView::repaintNow() {
+    if (!waitingRepaint_.isEmpty()) viewport()->repaint(waitingRepaint_);
+}
+
+void ReceivedTextView::markForRepaint(const QRect& area) {
+    waitingRepaint_ += area;
+    viewport()->update(area);
+}
 
 QString ReceivedTextView::text() const {
     return shownText(lines_, 0, lines_.size(), LineBreaks::Newline);
@@ -159,21 +175,46 @@ ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) cons
 }
 
 void ReceivedTextView::scrollTo(Position top) {
-    const Position end = endPosition();
+    const Position end = endPosition(), before = top_;
     top_ = std::min(top, end);
     top_.row = std::min(top_.row, rowCount(top_.line) - 1);
     followingEnd_ = top_ >= end;
     syncScrollBar(end);
-    viewport()->update();
+    showMovedFrom(before);
+}
+
+// Moves what is painted by the rows the top moved, when fewer than a view's worth: only the
+// rows that come into view are painted, rather than all of them at every tick.
+void ReceivedTextView::showMovedFrom(Position before) {
+    if (top_ == before) return;
+    const int rows = before < top_ ? rowsDown(before, top_) : -rowsDown(top_, before);
+    if (std::abs(rows) >= rowsInView()) {
+        markForRepaint(viewport()->rect());
+        return;
+    }
+    viewport()->scroll(0, -rows * rowHeight());
+    // The margins, which the move filled with the neighbouring rows' edges.
+    markForRepaint(QRect(0, 0, viewport()->width(), kMargin));
+    const int bottom = kMargin + rowsInView() * rowHeight();
+    markForRepaint(QRect(0, bottom, viewport()->width(), viewport()->height() - bottom));
+}
+
+// Rows from `from` down to `to`, counted up to one more than a view holds.
+int ReceivedTextView::rowsDown(Position from, Position to) const {
+    int rows = 0;
+    for (Position p = from; p < to && rows <= rowsInView(); ++rows) {
+        const Position next = moved(p, 1);
+        if (next == p) break;
+        p = next;
+    }
+    return rows;
 }
 
 // The scroll bar counts lines, as Qt's plain text box does: its value is the top line.
 void ReceivedTextView::syncScrollBar(Position end) {
-    QScrollBar* bar = verticalScrollBar();
+    auto* bar = static_cast<QuietScrollBar*>(verticalScrollBar());
     const QSignalBlocker quiet(bar);
-    bar->setRange(0, scrollMaximum(end.line));
-    bar->setPageStep(rowsInView());
-    bar->setValue(scrollValueOfLine(top_.line, end.line));
+    bar->setPosition(scrollMaximum(end.line), rowsInView(), scrollValueOfLine(top_.line, end.line));
 }
 
 void ReceivedTextView::ensureVisible(std::size_t offset) {
@@ -184,14 +225,21 @@ void ReceivedTextView::ensureVisible(std::size_t offset) {
         scrollTo(topShowingIt);
 }
 
-void ReceivedTextView::paintEvent(QPaintEvent*) {
+void ReceivedTextView::paintEvent(QPaintEvent* event) {
+    waitingRepaint_ = {};
+    const QRect area = event->rect();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
+    painter.fillRect(area, palette().brush(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     int y = kMargin - top_.row * rowHeight();
-    for (std::size_t line = top_.line; line < lines_.count() && y < viewport()->height(); ++line) {
+    for (std::size_t line = top_.line; line < lines_.count() && y <= area.bottom(); ++line) {
         const auto layout = layoutOf(line);
+        const int height = std::max(1, layout->lineCount()) * rowHeight();
+        if (y + height <= area.top()) {  // above what is painted
+            y += height;
+            continue;
+        }
         QList<QTextLayout::FormatRange> selection;
         const std::size_t from = std::max(selStart, lines_.start(line));
         const std::size_t to = std::min(selEnd, lines_.end(line));
@@ -208,18 +256,18 @@ void ReceivedTextView::paintEvent(QPaintEvent*) {
         if (hasFocus() && lines_.lineAt(cursor_) == line)
             layout->drawCursor(&painter, QPointF(kMargin, y),
                                static_cast<int>(lines_.columnOf(line, cursor_)));
-        y += std::max(1, layout->lineCount()) * rowHeight();
+        y += height;
     }
 }
 
 void ReceivedTextView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    markForRepaint(viewport()->rect());
 }
 
 void ReceivedTextView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    markForRepaint(viewport()->rect());
 }
 
 void ReceivedTextView::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QRegion>
 #include <QString>
 #include <climits>
 #include <cstddef>
@@ -87,6 +88,9 @@ private:
     Position endPosition() const;
     Position positionOf(std::size_t offset) const;
     void scrollTo(Position top);
+    void showMovedFrom(Position before);
+    int rowsDown(Position from, Position to) const;
+    void markForRepaint(const QRect& area);
     void syncScrollBar(Position end);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
@@ -98,6 +102,7 @@ private:
     bool followingEnd_ = true;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+    QRegion waitingRepaint_;  // marked since the last paint
 
     // Lines laid out at the current width, each kept until its text grows.
     struct CachedLayout {

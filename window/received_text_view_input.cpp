@@ -30,7 +30,7 @@ void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
     const std::size_t oldStart = selectionStart(), oldEnd = selectionEnd(), oldCursor = cursor_;
     anchor_ = std::min(anchor, size);
     cursor_ = std::min(cursor, size);
-    viewport()->update();
+    markForRepaint(viewport()->rect());
     // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
     if (!QAccessible::isActive()) return;
     if (cursor_ != oldCursor) {
