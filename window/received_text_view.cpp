@@ -92,9 +92,17 @@ QString ReceivedTextView::selectedText() const {
 
 std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
     const int width = viewport()->width();
-    if (width != layoutWidth_ || layouts_.size() > kCachedLayouts) {
+    if (width != layoutWidth_) {
         layouts_.clear();
         layoutWidth_ = width;
+    }
+    // Full: the lines far from the view go, so that those in view are not laid out again.
+    if (layouts_.size() > kCachedLayouts) {
+        std::erase_if(layouts_, [this](const auto& entry) {
+            return entry.first + kCachedLayouts / 4 < top_.line ||
+                   entry.first > top_.line + kCachedLayouts / 4;
+        });
+        if (layouts_.size() > kCachedLayouts / 2) layouts_.clear();
     }
     CachedLayout& cached = layouts_[line];
     const std::size_t length = lines_.end(line) - lines_.start(line);
@@ -225,18 +233,29 @@ void ReceivedTextView::ensureVisible(std::size_t offset) {
         scrollTo(topShowingIt);
 }
 
+// Qt's raster engine hands a fill taller than about 96 pixel rows to its thread pool, whose
+// wake-ups cost far more than filling the view's rows: the background goes on in lower bands.
+void ReceivedTextView::fillInBands(QPainter& painter, const QRect& area) const {
+    constexpr int kBand = 64;
+    for (int y = area.top(); y <= area.bottom(); y += kBand)
+        painter.fillRect(QRect(area.left(), y, area.width(), std::min(kBand, area.bottom() - y + 1)),
+                         palette().brush(QPalette::Base));
+}
+
 void ReceivedTextView::paintEvent(QPaintEvent* event) {
     waitingRepaint_ = {};
-    const QRect area = event->rect();
+    // Often two strips (the margin and the rows that came in): only they are filled and drawn.
+    const QRegion& area = event->region();
     QPainter painter(viewport());
-    painter.fillRect(area, palette().brush(QPalette::Base));
+    for (const QRect& part : area) fillInBands(painter, part);
     painter.setPen(palette().color(QPalette::Text));
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
+    const int width = viewport()->width(), bottom = area.boundingRect().bottom();
     int y = kMargin - top_.row * rowHeight();
-    for (std::size_t line = top_.line; line < lines_.count() && y <= area.bottom(); ++line) {
+    for (std::size_t line = top_.line; line < lines_.count() && y <= bottom; ++line) {
         const auto layout = layoutOf(line);
         const int height = std::max(1, layout->lineCount()) * rowHeight();
-        if (y + height <= area.top()) {  // above what is painted
+        if (!area.intersects(QRect(0, y, width, height))) {
             y += height;
             continue;
         }

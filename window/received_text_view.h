@@ -15,6 +15,7 @@
 
 #include "reading/received_lines.h"
 
+class QPainter;
 class QTextLayout;
 
 namespace window {
@@ -91,6 +92,7 @@ private:
     void showMovedFrom(Position before);
     int rowsDown(Position from, Position to) const;
     void markForRepaint(const QRect& area);
+    void fillInBands(QPainter& painter, const QRect& area) const;
     void syncScrollBar(Position end);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
