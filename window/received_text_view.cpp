@@ -41,14 +41,15 @@ ReceivedTextView::~ReceivedTextView() = default;
 
 void ReceivedTextView::append(std::string_view bytes) {
     const std::size_t at = lines_.bytes().size();
-    const std::size_t grown = lines_.count() - 1;  // the bytes go on from the last line
+    // The bytes go on from the last row: the rows before it stay as they are.
+    const Position grown = lastRow();
     lines_.append(bytes);
     if (followingEnd_)
         scrollTo(kEnd);
     else
         syncScrollBar(endPosition());
-    // What an append changes in view: from the grown line down.
-    const int y = kMargin + rowHeight() * rowsDown(top_, {grown, 0});
+    // What an append changes in view: from the grown row down.
+    const int y = kMargin + rowHeight() * rowsDown(top_, grown);
     if (y < viewport()->height())
         markForRepaint(QRect(0, y, viewport()->width(), viewport()->height() - y));
     if (QAccessible::isActive()) {
@@ -270,7 +271,9 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selection.append(range);
         }
-        layout->draw(&painter, QPointF(kMargin, y), selection);
+        // Rows of a long line outside what is painted are not drawn at all.
+        const QRect painted = (area & QRect(0, y, width, height)).boundingRect();
+        layout->draw(&painter, QPointF(kMargin, y), selection, painted);
         // The caret shows where the keyboard is, as in the platform's text boxes.
         if (hasFocus() && lines_.lineAt(cursor_) == line)
             layout->drawCursor(&painter, QPointF(kMargin, y),
