@@ -3,10 +3,12 @@
 # and the poll loop per call; then, on Qt's offscreen platform and on a real X server (Xvfb),
 # the burst rate with nothing and with 50 MB held, and for the running program at the
 # 115200-baud line rate the share of one core and the click latency (the median of RUNS runs
-# of SECONDS_PER_RUN seconds each; defaults 3 and 10), and the memory per held byte.
+# of SECONDS_PER_RUN seconds each; defaults 3 and 10), and the memory per held byte; then with
+# HOLD_GB gigabytes held (default 8; 0 leaves it out) the memory, the keys to the ends, a save
+# beside cp, and the line rate.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages xvfb xauth
-export RUNS=${RUNS:-3} SECONDS_PER_RUN=${SECONDS_PER_RUN:-10}
+export RUNS=${RUNS:-3} SECONDS_PER_RUN=${SECONDS_PER_RUN:-10} HOLD_GB=${HOLD_GB:-8}
 setup_build "$REPO_ROOT/build"
 export BIN="$REPO_ROOT/build/bin"
 
@@ -34,6 +36,11 @@ platform_figures() {
     for scenario in idle empty held no-cr; do whole_program "$platform" "$scenario"; done
     echo "== $platform: memory"
     QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" memory 2>/dev/null
+    if [ "$HOLD_GB" -gt 0 ]; then
+        echo "== $platform: $HOLD_GB GB held (needs three times that free in the build folder)"
+        (cd "$REPO_ROOT/build" &&
+            QT_QPA_PLATFORM=$platform "$BIN/large_hold_bench" "$HOLD_GB" "$SECONDS_PER_RUN" 2>/dev/null)
+    fi
 }
 
 if [ "${1:-}" = --xcb-only ]; then
