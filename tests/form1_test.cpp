@@ -254,6 +254,36 @@ TEST_F(Form1Test, FailedSaveTellsTheUserWithoutBlockingAndKeepsTheText) {
     box->close();
 }
 
+// No cache folder to hold the text in (a file where it should be): the text is held in memory,
+// saved whole, and the user told once, without waiting for them.
+TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
+    TempDir dir;
+    std::ofstream("cache") << "not a folder";
+    const std::string cache = (dir.path() / "cache").string();
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    fakes::RecordingLine line;
+    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    unsetenv("XDG_CACHE_HOME");
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    line.codes = {'1', '3', '\r'};
+    tickTimer1(form);
+    line.codes = {'7', '\r'};
+    tickTimer1(form);
+    EXPECT_EQ(form.receivedText(), "13\r\n7\r\n");
+    const auto boxes = form.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_FALSE(boxes[0]->isModal());
+    EXPECT_TRUE(boxes[0]->text().contains(QString::fromStdString(cache + "/cd4021-reader")));
+    EXPECT_TRUE(boxes[0]->text().endsWith(
+        QString::fromUtf8("Další přijatá data se drží v paměti, nic se neztratí.")));
+    QTest::mouseClick(form.findChild<QPushButton*>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(fileBytes(dir.path() / "DATA.TXT"),
+              "CAS ZAPISU : 08:30:00\r\nZAPIS HODNOT : \r\n13\r\n7\r\n\r\n");
+    boxes[0]->close();
+}
+
 TEST_F(Form1Test, ContextMenuIsCzech) {
     // Qt's own texts come from its Czech translation.
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"),
