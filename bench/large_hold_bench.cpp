@@ -132,6 +132,7 @@ int main(int argc, char* argv[]) {
         residentBytes() / kMegabyte);
     std::filesystem::remove("DATA.TXT");
     std::filesystem::remove("copy.txt");
+    sync();  // the line rate is measured with no writing back going on
 
     line.current = &rs232;
     const LineRateFigures figures =

@@ -8,22 +8,30 @@ ReceivedLines::ReceivedLines(const std::string& cacheFolder)
 void ReceivedLines::append(std::string_view bytes) {
     std::size_t offset = store_.size();
     store_.append(bytes);
+    // Kept in locals through the loop: as members, each byte's stores could alias the bytes.
+    char lastByte = lastByte_;
+    std::size_t lastStart = lastStart_, count = count_;
     for (char byte : bytes) {
         ++offset;
         // A piece never ends between the two bytes of a line break.
-        const bool pieceFull = offset - lastStart_ >= kMaxPieceBytes && byte != kLineBreak[0];
-        const bool lineBreakEnds = byte == kLineBreak[1] && lastByte_ == kLineBreak[0];
-        if (lineBreakEnds || pieceFull) startLine(offset);
-        lastByte_ = byte;
+        const bool pieceFull = offset - lastStart >= kMaxPieceBytes && byte != kLineBreak[0];
+        const bool lineBreakEnds = byte == kLineBreak[1] && lastByte == kLineBreak[0];
+        if (lineBreakEnds || pieceFull) {
+            if (count % kLinesPerMark == 0) mark(count, offset);
+            ++count;
+            lastStart = offset;
+        }
+        lastByte = byte;
     }
+    lastByte_ = lastByte;
+    lastStart_ = lastStart;
+    count_ = count;
 }
 
-void ReceivedLines::startLine(std::size_t offset) {
-    if (count_ % kLinesPerBase == 0) bases_.push_back(offset);
-    if (count_ % kLinesPerMark == 0)
-        marks_.push_back(static_cast<std::uint32_t>(offset - bases_.back()));
-    ++count_;
-    lastStart_ = offset;
+// Line `line` starts at `offset`, and is one that the index keeps.
+void ReceivedLines::mark(std::size_t line, std::size_t offset) {
+    if (line % kLinesPerBase == 0) bases_.push_back(offset);
+    marks_.push_back(static_cast<std::uint32_t>(offset - bases_.back()));
 }
 
 std::size_t ReceivedLines::markAt(std::size_t mark) const {

@@ -68,7 +68,7 @@ private:
     bool lineBreakEndsAt(std::size_t offset) const;
     // Where the line after the one starting at `from` starts; `from` is not the last line's.
     std::size_t nextStart(std::size_t from) const;
-    void startLine(std::size_t offset);
+    void mark(std::size_t line, std::size_t offset);
     std::size_t markAt(std::size_t mark) const;
     // The last mark at or before `offset`.
     std::size_t markBefore(std::size_t offset) const;
