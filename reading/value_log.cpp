@@ -41,6 +41,14 @@ bool lockFile(int fd) {
     return errno == ENOLCK || errno == EOPNOTSUPP;
 }
 
+constexpr std::string_view kRecordEnd = "\r\n";
+
+std::string recordHeader(TimeOfDay time) {
+    char clock[9];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return std::string("CAS ZAPISU : ") + clock + "\r\nZAPIS HODNOT : \r\n";
+}
+
 }  // namespace
 
 TimeOfDay localTimeOfDay() {
@@ -48,12 +56,6 @@ TimeOfDay localTimeOfDay() {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_hour, local.tm_min, local.tm_sec};
-}
-
-std::string valueLogHeader(TimeOfDay time) {
-    char clock[9];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", time.hour, time.minute, time.second);
-    return std::string("CAS ZAPISU : ") + clock + "\r\nZAPIS HODNOT : \r\n";
 }
 
 std::optional<std::string> appendWhole(const char* path, const FileWriter& write) {
@@ -72,9 +74,9 @@ std::optional<std::string> appendWhole(const char* path, const FileWriter& write
 
 std::optional<std::string> appendRecord(const char* path, TimeOfDay time,
                                         const ReaderWindow& window) {
-    const std::string header = valueLogHeader(time);
+    const std::string header = recordHeader(time);
     return appendWhole(path, [&](int fd) {
-        return writeAll(fd, header) && window.writeReceived(fd) && writeAll(fd, kValueLogRecordEnd);
+        return writeAll(fd, header) && window.writeReceived(fd) && writeAll(fd, kRecordEnd);
     });
 }
 

@@ -22,10 +22,6 @@ using Clock = std::function<TimeOfDay()>;
 
 TimeOfDay localTimeOfDay();
 
-// A record is "CAS ZAPISU : hh:mm:ss" CR LF "ZAPIS HODNOT : " CR LF, the text, CR LF.
-std::string valueLogHeader(TimeOfDay time);
-inline constexpr std::string_view kValueLogRecordEnd = "\r\n";
-
 // Writes what is appended to an open file, at its offset: false, with errno set, on a failure.
 using FileWriter = std::function<bool(int fd)>;
 
@@ -38,7 +34,8 @@ std::optional<std::string> appendWhole(const char* path, const FileWriter& write
 std::string fileFailureReason(int error);
 
 // Appends the record of `time` and the window's received text to the file at `path`, as
-// appendWhole does: the reason when it fails.
+// appendWhole does: the reason when it fails. A record is "CAS ZAPISU : hh:mm:ss" CR LF
+// "ZAPIS HODNOT : " CR LF, the text, CR LF.
 std::optional<std::string> appendRecord(const char* path, TimeOfDay time,
                                         const ReaderWindow& window);
 

@@ -239,8 +239,9 @@ void ReceivedTextView::ensureVisible(std::size_t offset) {
 void ReceivedTextView::fillInBands(QPainter& painter, const QRect& area) const {
     constexpr int kBand = 64;
     for (int y = area.top(); y <= area.bottom(); y += kBand)
-        painter.fillRect(QRect(area.left(), y, area.width(), std::min(kBand, area.bottom() - y + 1)),
-                         palette().brush(QPalette::Base));
+        painter.fillRect(
+            QRect(area.left(), y, area.width(), std::min(kBand, area.bottom() - y + 1)),
+            palette().brush(QPalette::Base));
 }
 
 void ReceivedTextView::paintEvent(QPaintEvent* event) {
@@ -252,11 +253,14 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::Text));
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     const int width = viewport()->width(), bottom = area.boundingRect().bottom();
+    // The caret shows where the keyboard is, as in the platform's text boxes.
+    const std::size_t caretLine = hasFocus() ? lines_.lineAt(cursor_) : SIZE_MAX;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.count() && y <= bottom; ++line) {
         const auto layout = layoutOf(line);
         const int height = std::max(1, layout->lineCount()) * rowHeight();
-        if (!area.intersects(QRect(0, y, width, height))) {
+        const QRegion painted = area & QRect(0, y, width, height);
+        if (painted.isEmpty()) {
             y += height;
             continue;
         }
@@ -272,10 +276,8 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             selection.append(range);
         }
         // Rows of a long line outside what is painted are not drawn at all.
-        const QRect painted = (area & QRect(0, y, width, height)).boundingRect();
-        layout->draw(&painter, QPointF(kMargin, y), selection, painted);
-        // The caret shows where the keyboard is, as in the platform's text boxes.
-        if (hasFocus() && lines_.lineAt(cursor_) == line)
+        layout->draw(&painter, QPointF(kMargin, y), selection, painted.boundingRect());
+        if (line == caretLine)
             layout->drawCursor(&painter, QPointF(kMargin, y),
                                static_cast<int>(lines_.columnOf(line, cursor_)));
         y += height;
