@@ -1,5 +1,6 @@
 #include "receive_poll.h"
 
+#include <span>
 #include <string>
 
 #include "line_report.h"
@@ -8,9 +9,8 @@
 namespace reading {
 
 namespace {
-constexpr std::int16_t kNothingWaiting = -1;
-constexpr std::int16_t kCarriageReturn = 13;
-constexpr std::int16_t kLineFeed = 10;
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kLineFeed = 10;
 
 // A port that is gone is not "on": what the library says of it, told when it changes.
 void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
@@ -37,13 +37,16 @@ void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     // One append per tick: the result is the same as one per byte, at a fraction of the cost.
     std::string arrived;
     bool lineBreak = false;
-    for (std::int16_t code = line.readByte(state.portNumber); code != kNothingWaiting;
-         code = line.readByte(state.portNumber)) {
-        if (code == kCarriageReturn) {
-            arrived += ReceivedLines::kLineBreak;
-            lineBreak = true;
-        } else if (code != kLineFeed && code >= 0 && code <= 255) {
-            arrived.push_back(static_cast<char>(code));
+    unsigned char chunk[4096];
+    for (std::size_t count = sizeof chunk; count == sizeof chunk;) {
+        count = line.readBytes(state.portNumber, chunk, sizeof chunk);
+        for (const unsigned char code : std::span(chunk, count)) {
+            if (code == kCarriageReturn) {
+                arrived += ReceivedLines::kLineBreak;
+                lineBreak = true;
+            } else if (code != kLineFeed) {
+                arrived.push_back(static_cast<char>(code));
+            }
         }
     }
     if (!arrived.empty()) {

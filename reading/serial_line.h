@@ -1,6 +1,7 @@
 // The serial library's routines as the reading logic calls them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,18 @@ public:
                                  std::int16_t timeoutMs, std::int16_t bufferSize) = 0;
     // READBYTE: the oldest received byte, 0 to 255, or -1 when none is waiting.
     virtual std::int16_t readByte(std::int16_t port) = 0;
+    // What has arrived, oldest first, up to `size` bytes into `buffer`: how many, fewer than
+    // `size` once nothing more is waiting. Byte by byte through readByte, unless the library
+    // hands out many at once.
+    virtual std::size_t readBytes(std::int16_t port, unsigned char* buffer, std::size_t size) {
+        std::size_t count = 0;
+        while (count < size) {
+            const std::int16_t code = readByte(port);
+            if (code == -1) break;
+            if (code >= 0 && code <= 255) buffer[count++] = static_cast<unsigned char>(code);
+        }
+        return count;
+    }
     // CLOSECOM: also for port 0 and for a port already closed.
     virtual void closeCom(std::int16_t port) = 0;
 

@@ -1,6 +1,7 @@
 // The exported routines.
 #include "rs232.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -138,6 +139,21 @@ extern "C" int16_t READBYTE(int16_t number) {
     if (port->fd < 0) return -1;
     if (port->next == port->end && !refill(*port)) return -1;
     return port->chunk[port->next++];
+}
+
+extern "C" int32_t RS232_READ(int16_t number, uint8_t* buffer, int32_t size) {
+    Port* port = portNumbered(number);
+    if (port == nullptr || !port->wanted || buffer == nullptr || size <= 0) return 0;
+    if (port->fd < 0) lookForDevice(*port);
+    const auto wanted = static_cast<std::size_t>(size);
+    std::size_t copied = 0;
+    while (copied < wanted && port->fd >= 0 && (port->next < port->end || refill(*port))) {
+        const std::size_t n = std::min(port->end - port->next, wanted - copied);
+        std::memcpy(buffer + copied, port->chunk.data() + port->next, n);
+        port->next += n;
+        copied += n;
+    }
+    return static_cast<int32_t>(copied);
 }
 
 extern "C" void CLOSECOM(int16_t number) {

@@ -37,6 +37,12 @@ RS232_API void CLOSECOM(int16_t port);
 // The library's own extension. A program may look these up with dlsym and use them when they
 // are there; the three routines above work without them.
 
+// Never waits. Copies up to `size` of the received bytes not yet handed out into `buffer`,
+// oldest first: the bytes that as many READBYTE calls would give, in the same order, and the
+// same look for a device that has gone. Returns how many (0 when none is waiting or the port is
+// not open).
+RS232_API int32_t RS232_READ(int16_t port, uint8_t* buffer, int32_t size);
+
 // Writes the device that port `port` stands for (say "/dev/ttyUSB0") into `buffer`, cut to
 // `size` bytes with the closing NUL: for a port in use (open, or gone and awaited) the device
 // it was opened on, otherwise the one its number gives out now. Returns the path's length, 0

@@ -1,5 +1,6 @@
 #include "rs232_library.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace serial {
@@ -35,6 +36,7 @@ void Rs232Library::loadOnce() {
         return;
     }
     // The extension is optional: another build of the library may have only the three.
+    readBytes_ = resolve<ReadBytes>(handle_, "RS232_READ");
     deviceOf_ = resolve<DeviceOf>(handle_, "RS232_DEVICE");
     lastError_ = resolve<LastError>(handle_, "RS232_ERROR");
     state_ = resolve<State>(handle_, "RS232_STATE");
@@ -51,6 +53,13 @@ std::int16_t Rs232Library::openCom(std::int16_t port, std::int32_t baud, std::in
 std::int16_t Rs232Library::readByte(std::int16_t port) {
     loadOnce();
     return readByte_ == nullptr ? -1 : readByte_(port);
+}
+
+std::size_t Rs232Library::readBytes(std::int16_t port, unsigned char* buffer, std::size_t size) {
+    loadOnce();
+    if (readBytes_ == nullptr) return SerialLine::readBytes(port, buffer, size);
+    const auto asked = static_cast<std::int32_t>(std::min<std::size_t>(size, INT32_MAX));
+    return static_cast<std::size_t>(std::clamp(readBytes_(port, buffer, asked), 0, asked));
 }
 
 void Rs232Library::closeCom(std::int16_t port) {

@@ -23,6 +23,7 @@ public:
                          std::int16_t dataBits, std::int16_t stopBits, std::int16_t timeoutMs,
                          std::int16_t bufferSize) override;
     std::int16_t readByte(std::int16_t port) override;
+    std::size_t readBytes(std::int16_t port, unsigned char* buffer, std::size_t size) override;
     void closeCom(std::int16_t port) override;
 
     // Through the library's own extension where it has it; "not known" otherwise.
@@ -35,6 +36,7 @@ private:
     using OpenCom = decltype(&OPENCOM);
     using ReadByte = decltype(&READBYTE);
     using CloseCom = decltype(&CLOSECOM);
+    using ReadBytes = decltype(&RS232_READ);
     using DeviceOf = decltype(&RS232_DEVICE);
     using LastError = decltype(&RS232_ERROR);
     using State = decltype(&RS232_STATE);
@@ -47,6 +49,7 @@ private:
     OpenCom openCom_ = nullptr;
     ReadByte readByte_ = nullptr;
     CloseCom closeCom_ = nullptr;
+    ReadBytes readBytes_ = nullptr;
     DeviceOf deviceOf_ = nullptr;
     LastError lastError_ = nullptr;
     State state_ = nullptr;

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "pty.h"
 
@@ -65,6 +66,63 @@ TEST_F(Rs232, LargeStreamReadWhileWritten) {
     writer.join();
     EXPECT_EQ(got.size(), sent.size());
     EXPECT_TRUE(got == sent);
+}
+
+// Reads by turns with READBYTE and with RS232_READ in pieces of these sizes, until `count`
+// bytes came or a generous wait ran out.
+std::string receiveMixed(std::int16_t port, std::size_t count) {
+    std::string got;
+    std::vector<std::uint8_t> piece(5000);
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    for (std::size_t turn = 0; got.size() < count && std::chrono::steady_clock::now() < giveUp;
+         ++turn) {
+        constexpr std::int32_t kSizes[] = {0, 1, 7, 1000, 5000};
+        const std::int32_t size = kSizes[turn % std::size(kSizes)];
+        if (size == 0) {
+            if (const std::int16_t code = READBYTE(port); code != -1)
+                got.push_back(static_cast<char>(code));
+            continue;
+        }
+        const std::int32_t n = RS232_READ(port, piece.data(), size);
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, size);
+        got.append(reinterpret_cast<const char*>(piece.data()), static_cast<std::size_t>(n));
+        if (n == 0) std::this_thread::sleep_for(1ms);
+    }
+    return got;
+}
+
+TEST_F(Rs232, ManyAtOnceAreTheBytesReadbyteWouldGiveInTheSameOrder) {
+    ASSERT_EQ(open8N1(115200), 1);
+    std::string sent;
+    for (int i = 0; i < 40000; ++i) sent.push_back(static_cast<char>(i * 7 % 256));
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < sent.size(); at += 3000)
+            device.send(std::string_view(sent).substr(at, 3000));
+    });
+    const std::string got = receiveMixed(1, sent.size());
+    writer.join();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(RS232_READ(1, &byte, 1), 0);  // nothing more waiting
+}
+
+TEST_F(Rs232, ManyAtOnceGivesNothingWithoutAnOpenPortOrRoom) {
+    std::uint8_t buffer[16];
+    EXPECT_EQ(RS232_READ(1, buffer, sizeof buffer), 0);  // never opened
+    ASSERT_EQ(open8N1(), 1);
+    device.send("12");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(RS232_READ(1, nullptr, 16), 0);
+    EXPECT_EQ(RS232_READ(1, buffer, 0), 0);
+    EXPECT_EQ(RS232_READ(1, buffer, -1), 0);
+    for (std::int16_t other : {0, 2, 8, -1, 32767}) EXPECT_EQ(RS232_READ(other, buffer, 16), 0);
+    EXPECT_EQ(receiveMixed(1, 2), "12");  // what the refusals left waiting
+    device.send("3");
+    std::this_thread::sleep_for(50ms);
+    CLOSECOM(1);
+    EXPECT_EQ(RS232_READ(1, buffer, sizeof buffer), 0);  // closed, and what was left is dropped
 }
 
 TEST_F(Rs232, NothingWaitingClosedOrNeverOpenedGivesMinusOne) {
@@ -308,6 +366,9 @@ TEST_F(Rs232, DeviceGoneGivesMinusOneAndALaterOpenWorks) {
             rest.push_back(static_cast<char>(code));
     EXPECT_LE(rest.size(), 2u);
     EXPECT_EQ(READBYTE(1), -1);
+    std::uint8_t buffer[16];
+    EXPECT_EQ(RS232_READ(1, buffer, sizeof buffer), 0);
+    EXPECT_EQ(RS232_STATE(1), RS232_GONE);
     CLOSECOM(1);
 
     testpty::Pty replacement;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "pty.h"
@@ -54,6 +55,37 @@ TEST(Rs232Library, ALibraryWithOnlyTheThreeRoutinesWorksAsBefore) {
     EXPECT_EQ(firstByte(line, 3), '5');
     line.closeCom(3);
 }
+
+// With the library's own routine for many bytes at once, or byte by byte where it lacks one.
+class ManyAtOnce : public testing::TestWithParam<const char*> {};
+
+TEST_P(ManyAtOnce, AllThatArrivedComesInOrder) {
+    testpty::Pty device;
+    testpty::mapPort(3, device.devicePath());
+    serial::Rs232Library line(GetParam());
+    ASSERT_EQ(line.openCom(3, 115200, 0, 8, 0, 100, 1), 3);
+    std::string sent;
+    for (int i = 0; i < 3000; ++i) sent += std::to_string(i % 256) + "\r\n";
+    std::thread writer([&] { device.send(sent); });  // more than the terminal holds unread
+    std::string got;
+    unsigned char buffer[1000];
+    for (int i = 0; i < 2000 && got.size() < sent.size(); ++i) {
+        const std::size_t n = line.readBytes(3, buffer, sizeof buffer);
+        got.append(reinterpret_cast<const char*>(buffer), n);
+        if (n < sizeof buffer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    writer.join();
+    EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size() << " bytes";
+    EXPECT_EQ(line.readBytes(3, buffer, sizeof buffer), 0u);
+    line.closeCom(3);
+    EXPECT_EQ(line.readBytes(3, buffer, sizeof buffer), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, ManyAtOnce,
+                         testing::Values("librs232.so", "librs232_three_only.so"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "OwnRoutine" : "ByteByByte");
+                         });
 
 class Unusable : public testing::TestWithParam<const char*> {};
 
