@@ -1,6 +1,6 @@
 // The program's window reading a pseudo-terminal that delivers 115200-baud traffic (1152 bytes
-// every 100 ms) from a child process, while the start button is clicked twice a second: the
-// share of one core it takes, and how long a click waits for its handler.
+// every 100 ms) from a child process: the share of one core it takes, and how long a click
+// waits for its handler.
 #pragma once
 
 #include <QApplication>
@@ -59,16 +59,20 @@ struct LineRateFigures {
     double clickMaxMs = 0;
 };
 
-// Starts reading (the start button), feeds `pattern` into `controller` unless it is empty, and
-// measures for `seconds` after a second of settling in.
+// Starts reading (the start button) and feeds `pattern` into `controller` unless it is empty.
+// After a second of settling in, measures the share of a core for `seconds` with nothing else
+// going on, as the program runs while someone watches it; then for kClickSeconds more clicks
+// the start button twice a second and times each click.
+inline constexpr int kClickSeconds = 5;
+
 inline LineRateFigures measureAtLineRate(window::Form1& form, int controller,
                                          const std::string& pattern, int seconds) {
     auto* start = form.findChild<QPushButton*>("Command1");
     start->click();
     const pid_t writer = pattern.empty() ? 0 : startDevice(controller, pattern);
 
-    // Clicks on the start button (which reopens the same port between two ticks, losing
-    // nothing) twice a second; each is timed from being posted to its handler having run.
+    // Each click (which reopens the same port between two ticks, losing nothing) is timed from
+    // being posted to its handler having run.
     QElapsedTimer clock;
     clock.start();
     std::vector<double> clickMilliseconds;
@@ -88,20 +92,21 @@ inline LineRateFigures measureAtLineRate(window::Form1& form, int controller,
                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
 
-    double cpuAtStart = 0;
+    double cpuAtStart = 0, cpu = 0, wall = 0;
     qint64 wallAtStart = 0;
     QTimer::singleShot(1000, [&] {
         cpuAtStart = cpuSeconds();
         wallAtStart = clock.nsecsElapsed();
-        clickMilliseconds.clear();
+    });
+    QTimer::singleShot(1000 + seconds * 1000, [&] {
+        cpu = cpuSeconds() - cpuAtStart;
+        wall = static_cast<double>(clock.nsecsElapsed() - wallAtStart) / 1e9;
         clicker.start(500);
     });
-    QTimer::singleShot(1000 + seconds * 1000, [&] { QCoreApplication::quit(); });
+    QTimer::singleShot(1000 + (seconds + kClickSeconds) * 1000, [&] { QCoreApplication::quit(); });
     QApplication::exec();
     QObject::disconnect(timing);
 
-    const double cpu = cpuSeconds() - cpuAtStart;
-    const double wall = static_cast<double>(clock.nsecsElapsed() - wallAtStart) / 1e9;
     if (writer != 0) {
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);

@@ -19,6 +19,14 @@ namespace window {
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
 constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth of lines
+// The received bytes are Windows-1250 text, all of it Latin or symbols, which needs no shaping
+// to be legible. Without it (only kerning is lost) a line is laid out in about half the time,
+// which at the line rate is most of what a tick costs.
+QFont unshaped(QFont font) {
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
 }  // namespace
 
 ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -31,6 +39,7 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
+    layoutFont_ = unshaped(font());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         scrollTo({lineOfScrollValue(value, endPosition().line), 0});
     });
@@ -112,7 +121,7 @@ std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) 
 }
 
 std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line) const {
-    auto layout = std::make_shared<QTextLayout>(shownBytes(lines_.text(line)), font(), viewport());
+    auto layout = std::make_shared<QTextLayout>(shownBytes(lines_.text(line)), layoutFont_, viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -129,7 +138,10 @@ std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) layouts_.clear();
+    if (event->type() == QEvent::FontChange) {
+        layoutFont_ = unshaped(font());
+        layouts_.clear();
+    }
     QAbstractScrollArea::changeEvent(event);
 }
 

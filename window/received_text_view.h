@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QRegion>
 #include <QString>
 #include <climits>
@@ -113,6 +114,7 @@ private:
     };
     mutable std::unordered_map<std::size_t, CachedLayout> layouts_;
     mutable int layoutWidth_ = -1;
+    QFont layoutFont_;  // the widget's font, laid out without shaping
 };
 
 }  // namespace window
