@@ -38,3 +38,10 @@ inline std::string repeated(std::string_view pattern, std::size_t bytes) {
 // Short lines, as a PICAXE reporting values sends them, or the same with no line break at all.
 inline std::string shortLines(std::size_t bytes) { return repeated("137\r\n", bytes); }
 inline std::string withoutLineBreaks(std::size_t bytes) { return repeated("137 ", bytes); }
+
+// Lines as a PICAXE sends them while the CD4021's inputs change: every value, 0 to 255, in turn.
+inline std::string valueLines(std::size_t bytes) {
+    std::string values;
+    for (int value = 0; value < 256; ++value) values += std::to_string(value) + "\r\n";
+    return repeated(values, bytes);
+}

@@ -3,10 +3,12 @@
 // click waits for its handler, and the resident memory per byte held.
 //
 // line_rate_bench SCENARIO [SECONDS]
-//   empty   short lines, nothing held before
+//   empty   short lines, all the same (inputs that stay put), nothing held before
+//   values  lines of every value 0 to 255 in turn, measured after 30 s, once the view has
+//           pictures of them all (RowPictures)
 //   held    short lines, 50 MB held before
 //   no-cr   a stream without CR that has run for 5 minutes (3.5 MB held on one line)
-//   idle    nothing arrives: the floor that the event loop, the timer and the clicks cost
+//   idle    nothing arrives: the floor that the event loop and the timer cost
 //   memory  only the memory figures: 50 MB of short lines, then 50 MB without CR
 #include <QApplication>
 #include <cstdio>
@@ -65,12 +67,15 @@ int main(int argc, char* argv[]) {
     }
 
     const bool lineBreaks = scenario != "no-cr";
-    const std::string pattern = lineBreaks ? shortLines(kMegabyte) : withoutLineBreaks(kMegabyte);
+    const std::string pattern = scenario == "values" ? valueLines(kMegabyte)
+                                : lineBreaks         ? shortLines(kMegabyte)
+                                                     : withoutLineBreaks(kMegabyte);
     if (scenario == "held") hold(form, shortLines(kMegabyte), 50);
     if (scenario == "no-cr") form.appendReceived(withoutLineBreaks(kFiveMinutesOfLine));
 
     const LineRateFigures figures =
-        measureAtLineRate(form, controller, scenario == "idle" ? std::string() : pattern, seconds);
+        measureAtLineRate(form, controller, scenario == "idle" ? std::string() : pattern, seconds,
+                          scenario == "values" ? 30 : 1);
     std::printf(
         "%s on %s: cpu_percent=%.2f click_median_ms=%.2f click_max_ms=%.2f "
         "received_bytes=%zu (targets: cpu <= 2 %%, click <= 100 ms)\n",

@@ -59,14 +59,15 @@ struct LineRateFigures {
     double clickMaxMs = 0;
 };
 
-// Starts reading (the start button) and feeds `pattern` into `controller` unless it is empty.
-// After a second of settling in, measures the share of a core for `seconds` with nothing else
-// going on, as the program runs while someone watches it; then for kClickSeconds more clicks
-// the start button twice a second and times each click.
 inline constexpr int kClickSeconds = 5;
 
+// Starts reading (the start button) and feeds `pattern` into `controller` unless it is empty.
+// After `settleSeconds` of settling in, measures the share of a core for `seconds` with nothing
+// else going on, as the program runs while someone watches it; then for kClickSeconds more
+// clicks the start button twice a second and times each click.
 inline LineRateFigures measureAtLineRate(window::Form1& form, int controller,
-                                         const std::string& pattern, int seconds) {
+                                         const std::string& pattern, int seconds,
+                                         int settleSeconds = 1) {
     auto* start = form.findChild<QPushButton*>("Command1");
     start->click();
     const pid_t writer = pattern.empty() ? 0 : startDevice(controller, pattern);
@@ -94,16 +95,18 @@ inline LineRateFigures measureAtLineRate(window::Form1& form, int controller,
 
     double cpuAtStart = 0, cpu = 0, wall = 0;
     qint64 wallAtStart = 0;
-    QTimer::singleShot(1000, [&] {
+    const int settled = settleSeconds * 1000;
+    QTimer::singleShot(settled, [&] {
         cpuAtStart = cpuSeconds();
         wallAtStart = clock.nsecsElapsed();
     });
-    QTimer::singleShot(1000 + seconds * 1000, [&] {
+    QTimer::singleShot(settled + seconds * 1000, [&] {
         cpu = cpuSeconds() - cpuAtStart;
         wall = static_cast<double>(clock.nsecsElapsed() - wallAtStart) / 1e9;
         clicker.start(500);
     });
-    QTimer::singleShot(1000 + (seconds + kClickSeconds) * 1000, [&] { QCoreApplication::quit(); });
+    QTimer::singleShot(settled + (seconds + kClickSeconds) * 1000,
+                       [&] { QCoreApplication::quit(); });
     QApplication::exec();
     QObject::disconnect(timing);
 

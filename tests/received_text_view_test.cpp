@@ -79,6 +79,58 @@ TEST_F(View, WhatIsOnTheScreenIsWhatAWholeRepaintGives) {
     EXPECT_EQ(onScreen(), wholeRepaint()) << "back at the end";
 }
 
+// From the second time it is drawn, a short line that fits one row is drawn from a picture of
+// it: that must look as the line drawn directly does (digits, Czech letters, glyphs that reach
+// past their advance, and what byte 0 and an undefined byte show as, from other fonts).
+TEST_F(View, ALineDrawnFromItsPictureLooksAsDrawnDirectly) {
+    using namespace std::string_literals;
+    view.append("137\r\nP\xf8\xedli\x9a\r\njf\xfd W\r\n\x00\x81\r\n255"s);
+    const QImage direct = view.grab().toImage();
+    view.grab();  // the second time: the pictures are made
+    EXPECT_EQ(view.grab().toImage(), direct);
+}
+
+// What the pictures were drawn for changes: the lines are drawn anew, as a view made that way
+// draws them the first time.
+struct Change {
+    const char* name;
+    friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+    void (*apply)(QWidget& view);
+};
+
+class PicturesFromBefore : public View, public testing::WithParamInterface<Change> {};
+
+TEST_P(PicturesFromBefore, AreNotUsedAfterAChangeOf) {
+    const std::string lines = "137\r\n42\r\n137\r\n255";
+    view.append(lines);
+    view.grab();
+    view.grab();
+    GetParam().apply(view);
+    ReceivedTextView fresh;
+    fresh.setFont(view.font());
+    fresh.setPalette(view.palette());
+    fresh.resize(view.size());
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    fresh.append(lines);
+    view.clearFocus();
+    fresh.clearFocus();
+    EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PicturesFromBefore,
+    testing::Values(Change{"Font", [](QWidget& v) { v.setFont(QFont("Arial", 30)); }},
+                    Change{"Palette",
+                           [](QWidget& v) {
+                               QPalette colours = v.palette();
+                               colours.setColor(QPalette::Text, Qt::red);
+                               colours.setColor(QPalette::Base, Qt::yellow);
+                               v.setPalette(colours);
+                           }},
+                    Change{"WidthThatWrapsThem", [](QWidget& v) { v.resize(60, 252); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(View, ScrollBarIsAlwaysShownAndCountsLines) {
     EXPECT_TRUE(view.verticalScrollBar()->isVisible());
     view.append(numberedLines(100));

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "accessible_text.h"
@@ -19,11 +20,12 @@ namespace window {
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
 constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth of lines
-// The received bytes are Windows-1250 text, all of it Latin or symbols, which needs no shaping
-// to be legible. Without it (only kerning is lost) a line is laid out in about half the time,
-// which at the line rate is most of what a tick costs.
-QFont unshaped(QFont font) {
-    font.setStyleStrategy(QFont::PreferNoShaping);
+// The font the received text is laid out in. The bytes are Windows-1250 text, all of it Latin
+// or symbols, which needs no shaping to be legible: without it (only kerning is lost) a line is
+// laid out in half the time. Antialiasing is grey, as in a picture of a line (RowPictures), so
+// that a line looks the same drawn either way.
+QFont textFont(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
     return font;
 }
 
@@ -39,7 +41,7 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    layoutFont_ = unshaped(font());
+    layoutFont_ = textFont(font());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         scrollTo({lineOfScrollValue(value, endPosition().line), 0});
     });
@@ -100,12 +102,17 @@ QString ReceivedTextView::selectedText() const {
     return shownText(lines_, selectionStart(), selectionEnd(), LineBreaks::Newline);
 }
 
-std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
+// What was laid out at another width is laid out again.
+void ReceivedTextView::keepLayoutsToWidth() const {
     const int width = viewport()->width();
-    if (width != layoutWidth_) {
-        layouts_.clear();
-        layoutWidth_ = width;
-    }
+    if (width == layoutWidth_) return;
+    layouts_.clear();
+    pictures_.clear();
+    layoutWidth_ = width;
+}
+
+std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
+    keepLayoutsToWidth();
     // Full: the lines far from the view go, so that those in view are not laid out again.
     if (layouts_.size() > kCachedLayouts) {
         std::erase_if(layouts_, [this](const auto& entry) {
@@ -137,16 +144,41 @@ std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line
     return layout;
 }
 
+// A short line that fits one row, from the second time it is drawn; null for other lines.
+const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
+    const std::string_view text = lines_.text(line);
+    if (text.empty() || text.size() > RowPictures::kMaxBytes) return nullptr;
+    keepLayoutsToWidth();
+    const qreal pixelRatio = viewport()->devicePixelRatioF();
+    const QImage* picture = pictures_.find(text);
+    if (picture != nullptr && picture->devicePixelRatio() != pixelRatio) {
+        pictures_.clear();  // moved to a screen of another pixel ratio
+        picture = nullptr;
+    }
+    if (picture != nullptr || !pictures_.worthAPicture(text)) return picture;
+    const auto layout = layoutOf(line);
+    if (layout->lineCount() != 1) return nullptr;
+    // Room for glyphs that reach past their advance, as the row drawn directly has.
+    const int textWidth = static_cast<int>(std::ceil(layout->lineAt(0).naturalTextWidth()));
+    const int width = std::min(viewport()->width(), kMargin + textWidth + rowHeight());
+    return &pictures_.add(text, *layout, kMargin, width, rowHeight(), palette(), pixelRatio);
+}
+
 void ReceivedTextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        layoutFont_ = unshaped(font());
+        layoutFont_ = textFont(font());
         layouts_.clear();
+        pictures_.clear();
     }
+    if (event->type() == QEvent::PaletteChange) pictures_.clear();
     QAbstractScrollArea::changeEvent(event);
 }
 
 int ReceivedTextView::rowCount(std::size_t line) const {
-    if (lines_.text(line).empty()) return 1;
+    const std::string_view text = lines_.text(line);
+    if (text.empty()) return 1;
+    keepLayoutsToWidth();
+    if (text.size() <= RowPictures::kMaxBytes && pictures_.find(text) != nullptr) return 1;
     return std::max(1, layoutOf(line)->lineCount());
 }
 
@@ -269,16 +301,21 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t caretLine = hasFocus() ? lines_.lineAt(cursor_) : SIZE_MAX;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.count() && y <= bottom; ++line) {
-        const auto layout = layoutOf(line);
-        const int height = std::max(1, layout->lineCount()) * rowHeight();
+        const int height = rowCount(line) * rowHeight();
         const QRegion painted = area & QRect(0, y, width, height);
         if (painted.isEmpty()) {
             y += height;
             continue;
         }
-        QList<QTextLayout::FormatRange> selection;
         const std::size_t from = std::max(selStart, lines_.start(line));
         const std::size_t to = std::min(selEnd, lines_.end(line));
+        if (const QImage* picture = from >= to && line != caretLine ? pictureOf(line) : nullptr) {
+            painter.drawImage(QPoint(0, y), *picture);
+            y += height;
+            continue;
+        }
+        const auto layout = layoutOf(line);
+        QList<QTextLayout::FormatRange> selection;
         if (from < to) {
             QTextLayout::FormatRange range;
             range.start = static_cast<int>(from - lines_.start(line));

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "reading/received_lines.h"
+#include "row_pictures.h"
 
 class QPainter;
 class QTextLayout;
@@ -80,7 +81,9 @@ private:
     // Beyond every row: scrolling there shows the end.
     static constexpr Position kEnd{SIZE_MAX, INT_MAX};
 
+    void keepLayoutsToWidth() const;
     std::shared_ptr<const QTextLayout> layoutOf(std::size_t line) const;
+    const QImage* pictureOf(std::size_t line) const;
     std::shared_ptr<const QTextLayout> makeLayout(std::size_t line) const;
     int rowCount(std::size_t line) const;
     int rowHeight() const;
@@ -114,7 +117,8 @@ private:
     };
     mutable std::unordered_map<std::size_t, CachedLayout> layouts_;
     mutable int layoutWidth_ = -1;
-    QFont layoutFont_;  // the widget's font, laid out without shaping
+    QFont layoutFont_;  // the widget's font, as the text is laid out in it
+    mutable RowPictures pictures_;
 };
 
 }  // namespace window

@@ -1,0 +1,46 @@
+// Pictures of short lines that fit one row, by their bytes. A PICAXE reports the same few
+// values again and again; copying a line's picture onto the screen costs a fraction of laying
+// it out and drawing its glyphs, which at the line rate is most of what a tick costs.
+#pragma once
+
+#include <QImage>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+class QPalette;
+class QTextLayout;
+
+namespace window {
+
+class RowPictures {
+public:
+    static constexpr std::size_t kMaxBytes = 64;  // longer lines rarely come again the same
+
+    // The picture of a line of `bytes`, or null.
+    const QImage* find(std::string_view bytes) const;
+    // Whether a line of `bytes` that has no picture should get one: from the second time it
+    // is asked. So a stream of lines that never come again costs no more than drawing them.
+    bool worthAPicture(std::string_view bytes);
+    // Draws `line` (one row, laid out from `bytes`) into a picture `width` wide by `height`
+    // high, the text `left` pixels in, and keeps it.
+    const QImage& add(std::string_view bytes, const QTextLayout& line, int left, int width,
+                      int height, const QPalette& palette, qreal pixelRatio);
+    void clear();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, QImage, Hash, std::equal_to<>> pictures_;
+    std::unordered_set<std::size_t> seenOnce_;  // hashes of lines seen without a picture
+    std::size_t pictureBytes_ = 0;
+};
+
+}  // namespace window
