@@ -38,7 +38,17 @@ public:
         return current->openCom(port, baud, parity, dataBits, stopBits, inQueue, outQueue);
     }
     std::int16_t readByte(std::int16_t port) override { return current->readByte(port); }
+    std::size_t readBytes(std::int16_t port, unsigned char* buffer, std::size_t size) override {
+        return current->readBytes(port, buffer, size);
+    }
     void closeCom(std::int16_t port) override { current->closeCom(port); }
+    std::optional<std::string> deviceOf(std::int16_t port) override {
+        return current->deviceOf(port);
+    }
+    reading::LineFailure lastFailure(std::int16_t port) override {
+        return current->lastFailure(port);
+    }
+    reading::PortState portState(std::int16_t port) override { return current->portState(port); }
 };
 
 double secondsSince(const QElapsedTimer& clock) {
