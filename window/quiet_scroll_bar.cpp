@@ -10,9 +10,14 @@ QuietScrollBar::QuietScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, paren
 QuietScrollBar::Look QuietScrollBar::look() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return {
+    Look now{
         style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
         value() == minimum(), value() == maximum()};
+    // At the maximum the slider is at the end. Past 2^19 Qt works its place out in floating
+    // point and puts it a pixel higher or lower as the range grows: no change worth a repaint
+    // at every tick (the groove's fill wakes Qt's painting threads).
+    if (now.atMaximum) now.slider.moveTop(0);
+    return now;
 }
 
 void QuietScrollBar::setPosition(int maximum, int pageStep, int value) {
