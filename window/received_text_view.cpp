@@ -25,7 +25,8 @@ constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth o
 // laid out in half the time. Antialiasing is grey, as in a picture of a line (RowPictures), so
 // that a line looks the same drawn either way.
 QFont textFont(QFont font) {
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
     return font;
 }
 
@@ -128,7 +129,8 @@ std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) 
 }
 
 std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line) const {
-    auto layout = std::make_shared<QTextLayout>(shownBytes(lines_.text(line)), layoutFont_, viewport());
+    auto layout =
+        std::make_shared<QTextLayout>(shownBytes(lines_.text(line)), layoutFont_, viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);

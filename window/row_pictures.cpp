@@ -22,8 +22,8 @@ bool RowPictures::worthAPicture(std::string_view bytes) {
     return !seenOnce_.insert(Hash{}(bytes)).second;
 }
 
-const QImage& RowPictures::add(std::string_view bytes, const QTextLayout& line, int left,
-                               int width, int height, const QPalette& palette, qreal pixelRatio) {
+const QImage& RowPictures::add(std::string_view bytes, const QTextLayout& line, int left, int width,
+                               int height, const QPalette& palette, qreal pixelRatio) {
     QImage picture(QSize(width, height) * pixelRatio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(pixelRatio);
     picture.fill(palette.color(QPalette::Base));
