@@ -39,6 +39,14 @@ inline std::string repeated(std::string_view pattern, std::size_t bytes) {
 inline std::string shortLines(std::size_t bytes) { return repeated("137\r\n", bytes); }
 inline std::string withoutLineBreaks(std::size_t bytes) { return repeated("137 ", bytes); }
 
+// Lines that never come again: a counter (a megabyte of it lasts 90 s at the line rate).
+inline std::string counterLines(std::size_t bytes) {
+    std::string text;
+    for (unsigned count = 0; text.size() < bytes; ++count) text += std::to_string(count) + "\r\n";
+    text.resize(bytes);
+    return text;
+}
+
 // Lines as a PICAXE sends them while the CD4021's inputs change: every value, 0 to 255, in turn.
 inline std::string valueLines(std::size_t bytes) {
     std::string values;

@@ -6,6 +6,7 @@
 //   empty   short lines, all the same (inputs that stay put), nothing held before
 //   values  lines of every value 0 to 255 in turn, measured after 30 s, once the view has
 //           pictures of them all (RowPictures)
+//   counter lines that never come again (no pictures: the worst case for them)
 //   held    short lines, 50 MB held before
 //   no-cr   a stream without CR that has run for 5 minutes (3.5 MB held on one line)
 //   idle    nothing arrives: the floor that the event loop and the timer cost
@@ -67,9 +68,10 @@ int main(int argc, char* argv[]) {
     }
 
     const bool lineBreaks = scenario != "no-cr";
-    const std::string pattern = scenario == "values" ? valueLines(kMegabyte)
-                                : lineBreaks         ? shortLines(kMegabyte)
-                                                     : withoutLineBreaks(kMegabyte);
+    const std::string pattern = scenario == "values"    ? valueLines(kMegabyte)
+                                : scenario == "counter" ? counterLines(kMegabyte)
+                                : lineBreaks            ? shortLines(kMegabyte)
+                                                        : withoutLineBreaks(kMegabyte);
     if (scenario == "held") hold(form, shortLines(kMegabyte), 50);
     if (scenario == "no-cr") form.appendReceived(withoutLineBreaks(kFiveMinutesOfLine));
 

@@ -33,7 +33,7 @@ platform_figures() {
     echo "== $platform: one tick absorbing 2 MB of short lines"
     QT_QPA_PLATFORM=$platform "$BIN/burst_bench" 2>/dev/null | tail -n 1
     echo "== $platform: the running program at the 115200-baud line rate"
-    for scenario in idle empty values held no-cr; do whole_program "$platform" "$scenario"; done
+    for scenario in idle empty values counter held no-cr; do whole_program "$platform" "$scenario"; done
     echo "== $platform: memory"
     QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" memory 2>/dev/null
     if [ "$HOLD_GB" -gt 0 ]; then
