@@ -132,14 +132,6 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
     return number;
 }
 
-extern "C" int16_t READBYTE(int16_t number) {
-    Port* port = portNumbered(number);
-    if (port == nullptr || !port->wanted) return -1;
-    if (port->fd < 0) lookForDevice(*port);
-    if (port->fd < 0) return -1;
-    if (port->next == port->end && !refill(*port)) return -1;
-    return port->chunk[port->next++];
-}
 
 extern "C" int32_t RS232_READ(int16_t number, uint8_t* buffer, int32_t size) {
     Port* port = portNumbered(number);
@@ -154,6 +146,11 @@ extern "C" int32_t RS232_READ(int16_t number, uint8_t* buffer, int32_t size) {
         copied += n;
     }
     return static_cast<int32_t>(copied);
+}
+
+extern "C" int16_t READBYTE(int16_t number) {
+    uint8_t byte = 0;
+    return RS232_READ(number, &byte, 1) == 1 ? int16_t{byte} : int16_t{-1};
 }
 
 extern "C" void CLOSECOM(int16_t number) {

@@ -172,10 +172,7 @@ TEST_F(Faults, ManyMegabytesSavedWhileMoreArriveLoseNothing) {
 
     std::string sent;
     for (int i = 0; sent.size() < (8u << 20); ++i) sent += std::to_string(i) + "\r\n";
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < sent.size(); at += 4096)
-            device.send(std::string_view(sent).substr(at, 4096));
-    });
+    std::thread writer = device.sendFromAnotherThread(sent, 4096);
     const std::string expected = asReceived(sent);
     tickUntil(expected.size() / 2);
     click("Command5");  // while the writer still writes

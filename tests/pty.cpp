@@ -30,6 +30,12 @@ void Pty::send(std::string_view bytes) const {
     }
 }
 
+std::thread Pty::sendFromAnotherThread(std::string_view bytes, std::size_t piece) const {
+    return std::thread([this, bytes, piece] {
+        for (std::size_t at = 0; at < bytes.size(); at += piece) send(bytes.substr(at, piece));
+    });
+}
+
 bool Pty::anythingSentBack() const {
     pollfd p{controller_, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;

@@ -1,9 +1,11 @@
 // A pseudo-terminal standing in for the device on the other end of the line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace testpty {
 
@@ -17,6 +19,9 @@ public:
     const std::string& devicePath() const { return path_; }
     int controller() const { return controller_; }
     void send(std::string_view bytes) const;
+    // Sends `bytes` from a thread of its own, `piece` bytes a write, as a device goes on
+    // sending while the line is read (more than the terminal holds unread); join it after.
+    std::thread sendFromAnotherThread(std::string_view bytes, std::size_t piece) const;
     bool anythingSentBack() const;
     void hangUp();  // closes the controlling side, as an unplugged adapter would vanish
     // The line speed as set on the device side, in bits per second.

@@ -58,10 +58,7 @@ TEST_F(Rs232, LargeStreamReadWhileWritten) {
     ASSERT_EQ(open8N1(115200), 1);
     std::string sent;
     for (int i = 0; i < 20000; ++i) sent += std::to_string(i % 256) + "\r\n";
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < sent.size(); at += 1000)
-            device.send(std::string_view(sent).substr(at, 1000));
-    });
+    std::thread writer = device.sendFromAnotherThread(sent, 1000);
     const std::string got = receive(1, sent.size());
     writer.join();
     EXPECT_EQ(got.size(), sent.size());
@@ -96,10 +93,7 @@ TEST_F(Rs232, ManyAtOnceAreTheBytesReadbyteWouldGiveInTheSameOrder) {
     ASSERT_EQ(open8N1(115200), 1);
     std::string sent;
     for (int i = 0; i < 40000; ++i) sent.push_back(static_cast<char>(i * 7 % 256));
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < sent.size(); at += 3000)
-            device.send(std::string_view(sent).substr(at, 3000));
-    });
+    std::thread writer = device.sendFromAnotherThread(sent, 3000);
     const std::string got = receiveMixed(1, sent.size());
     writer.join();
     EXPECT_EQ(got.size(), sent.size());

@@ -66,7 +66,7 @@ TEST_P(ManyAtOnce, AllThatArrivedComesInOrder) {
     ASSERT_EQ(line.openCom(3, 115200, 0, 8, 0, 100, 1), 3);
     std::string sent;
     for (int i = 0; i < 3000; ++i) sent += std::to_string(i % 256) + "\r\n";
-    std::thread writer([&] { device.send(sent); });  // more than the terminal holds unread
+    std::thread writer = device.sendFromAnotherThread(sent, sent.size());
     std::string got;
     unsigned char buffer[1000];
     for (int i = 0; i < 2000 && got.size() < sent.size(); ++i) {

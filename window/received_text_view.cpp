@@ -149,7 +149,7 @@ std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line
 // A short line that fits one row, from the second time it is drawn; null for other lines.
 const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
     const std::string_view text = lines_.text(line);
-    if (text.empty() || text.size() > RowPictures::kMaxBytes) return nullptr;
+    if (text.empty()) return nullptr;
     keepLayoutsToWidth();
     const qreal pixelRatio = viewport()->devicePixelRatioF();
     const QImage* picture = pictures_.find(text);
@@ -180,7 +180,7 @@ int ReceivedTextView::rowCount(std::size_t line) const {
     const std::string_view text = lines_.text(line);
     if (text.empty()) return 1;
     keepLayoutsToWidth();
-    if (text.size() <= RowPictures::kMaxBytes && pictures_.find(text) != nullptr) return 1;
+    if (pictures_.find(text) != nullptr) return 1;
     return std::max(1, layoutOf(line)->lineCount());
 }
 

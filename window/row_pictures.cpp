@@ -13,11 +13,13 @@ constexpr std::size_t kMaxSeenOnce = 1 << 16;
 }  // namespace
 
 const QImage* RowPictures::find(std::string_view bytes) const {
+    if (bytes.size() > kMaxBytes) return nullptr;
     const auto found = pictures_.find(bytes);
     return found == pictures_.end() ? nullptr : &found->second;
 }
 
 bool RowPictures::worthAPicture(std::string_view bytes) {
+    if (bytes.size() > kMaxBytes) return false;
     if (seenOnce_.size() >= kMaxSeenOnce) seenOnce_.clear();
     return !seenOnce_.insert(Hash{}(bytes)).second;
 }

@@ -18,9 +18,7 @@ namespace window {
 
 class RowPictures {
 public:
-    static constexpr std::size_t kMaxBytes = 64;  // longer lines rarely come again the same
-
-    // The picture of a line of `bytes`, or null.
+    // The picture of a line of `bytes`, or null; lines longer than kMaxBytes have none.
     const QImage* find(std::string_view bytes) const;
     // Whether a line of `bytes` that has no picture should get one: from the second time it
     // is asked. So a stream of lines that never come again costs no more than drawing them.
@@ -32,6 +30,8 @@ public:
     void clear();
 
 private:
+    static constexpr std::size_t kMaxBytes = 64;  // longer lines rarely come again the same
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const {
