@@ -132,7 +132,6 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
     return number;
 }
 
-
 extern "C" int32_t RS232_READ(int16_t number, uint8_t* buffer, int32_t size) {
     Port* port = portNumbered(number);
     if (port == nullptr || !port->wanted || buffer == nullptr || size <= 0) return 0;
