@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +18,7 @@ namespace window {
 
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
-constexpr std::size_t kCachedLayouts = 256;  // far more than a screen's worth of lines
+constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of lines
 // The font the received text is laid out in. The bytes are Windows-1250 text, all of it Latin
 // or symbols, which needs no shaping to be legible: without it (only kerning is lost) a line is
 // laid out in half the time. Antialiasing is grey, as in a picture of a line (RowPictures), so
@@ -32,7 +31,8 @@ QFont textFont(QFont font) {
 
 }  // namespace
 
-ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+ReceivedTextView::ReceivedTextView(QWidget* parent)
+    : QAbstractScrollArea(parent), glyphs_(textFont(font()), viewport()) {
     installReceivedTextAccessibility();
     setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -42,7 +42,6 @@ ReceivedTextView::ReceivedTextView(QWidget* parent) : QAbstractScrollArea(parent
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    layoutFont_ = textFont(font());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         scrollTo({lineOfScrollValue(value, endPosition().line), 0});
     });
@@ -77,7 +76,7 @@ void ReceivedTextView::clear() {
         QAccessible::updateAccessibility(&removed);
     }
     lines_.clear();
-    layouts_.clear();
+    wrapped_.clear();
     anchor_ = cursor_ = 0;
     top_ = {};
     followingEnd_ = true;
@@ -103,54 +102,45 @@ QString ReceivedTextView::selectedText() const {
     return shownText(lines_, selectionStart(), selectionEnd(), LineBreaks::Newline);
 }
 
-// What was laid out at another width is laid out again.
-void ReceivedTextView::keepLayoutsToWidth() const {
+// What was broken into rows at another width is broken again.
+void ReceivedTextView::keepRowsToWidth() const {
     const int width = viewport()->width();
-    if (width == layoutWidth_) return;
-    layouts_.clear();
+    if (width == wrapWidth_) return;
+    wrapped_.clear();
     pictures_.clear();
-    layoutWidth_ = width;
+    wrapWidth_ = width;
 }
 
-std::shared_ptr<const QTextLayout> ReceivedTextView::layoutOf(std::size_t line) const {
-    keepLayoutsToWidth();
-    // Full: the lines far from the view go, so that those in view are not laid out again.
-    if (layouts_.size() > kCachedLayouts) {
-        std::erase_if(layouts_, [this](const auto& entry) {
-            return entry.first + kCachedLayouts / 4 < top_.line ||
-                   entry.first > top_.line + kCachedLayouts / 4;
+std::shared_ptr<const WrappedLine> ReceivedTextView::rowsOf(std::size_t line) const {
+    keepRowsToWidth();
+    // Full: the lines far from the view go, so that those in view are not broken again.
+    if (wrapped_.size() > kCachedLines) {
+        std::erase_if(wrapped_, [this](const auto& entry) {
+            return entry.first + kCachedLines / 4 < top_.line ||
+                   entry.first > top_.line + kCachedLines / 4;
         });
-        if (layouts_.size() > kCachedLayouts / 2) layouts_.clear();
+        if (wrapped_.size() > kCachedLines / 2) wrapped_.clear();
     }
-    CachedLayout& cached = layouts_[line];
-    const std::size_t length = lines_.end(line) - lines_.start(line);
-    if (!cached.layout || cached.length != length) cached = {length, makeLayout(line)};
-    return cached.layout;
+    CachedRows& cached = wrapped_[line];
+    const std::string_view text = lines_.text(line);
+    if (!cached.rows || cached.length != text.size()) {
+        const qreal width = std::max(1, viewport()->width() - 2 * kMargin);
+        cached = {text.size(), std::make_shared<const WrappedLine>(text, glyphs_, width)};
+    }
+    return cached.rows;
 }
 
-std::shared_ptr<const QTextLayout> ReceivedTextView::makeLayout(std::size_t line) const {
-    auto layout =
-        std::make_shared<QTextLayout>(shownBytes(lines_.text(line)), layoutFont_, viewport());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    const qreal width = std::max(1, viewport()->width() - 2 * kMargin);
-    layout->beginLayout();
-    for (int row = 0;; ++row) {
-        QTextLine textLine = layout->createLine();
-        if (!textLine.isValid()) break;
-        textLine.setLineWidth(width);
-        textLine.setPosition(QPointF(0, row * rowHeight()));
-    }
-    layout->endLayout();
-    return layout;
+std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& rows,
+                                           int row) const {
+    const std::size_t start = rows.rowStart(row);
+    return lines_.text(line).substr(start, rows.rowEnd(row) - start);
 }
 
 // A short line that fits one row, from the second time it is drawn; null for other lines.
 const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
     const std::string_view text = lines_.text(line);
     if (text.empty()) return nullptr;
-    keepLayoutsToWidth();
+    keepRowsToWidth();
     const qreal pixelRatio = viewport()->devicePixelRatioF();
     const QImage* picture = pictures_.find(text);
     if (picture != nullptr && picture->devicePixelRatio() != pixelRatio) {
@@ -158,18 +148,17 @@ const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
         picture = nullptr;
     }
     if (picture != nullptr || !pictures_.worthAPicture(text)) return picture;
-    const auto layout = layoutOf(line);
-    if (layout->lineCount() != 1) return nullptr;
+    if (rowsOf(line)->rowCount() != 1) return nullptr;
     // Room for glyphs that reach past their advance, as the row drawn directly has.
-    const int textWidth = static_cast<int>(std::ceil(layout->lineAt(0).naturalTextWidth()));
+    const int textWidth = static_cast<int>(std::ceil(glyphs_.xOf(text, text.size())));
     const int width = std::min(viewport()->width(), kMargin + textWidth + rowHeight());
-    return &pictures_.add(text, *layout, kMargin, width, rowHeight(), palette(), pixelRatio);
+    return &pictures_.add(text, glyphs_, kMargin, width, rowHeight(), palette(), pixelRatio);
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        layoutFont_ = textFont(font());
-        layouts_.clear();
+        glyphs_ = ShownGlyphs(textFont(font()), viewport());
+        wrapped_.clear();
         pictures_.clear();
     }
     if (event->type() == QEvent::PaletteChange) pictures_.clear();
@@ -179,9 +168,9 @@ void ReceivedTextView::changeEvent(QEvent* event) {
 int ReceivedTextView::rowCount(std::size_t line) const {
     const std::string_view text = lines_.text(line);
     if (text.empty()) return 1;
-    keepLayoutsToWidth();
+    keepRowsToWidth();
     if (pictures_.find(text) != nullptr) return 1;
-    return std::max(1, layoutOf(line)->lineCount());
+    return rowsOf(line)->rowCount();
 }
 
 int ReceivedTextView::rowHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
@@ -223,10 +212,7 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
 
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
     const std::size_t line = lines_.lineAt(offset);
-    const auto layout = layoutOf(line);
-    return {line,
-            std::max(0, layout->lineForTextPosition(static_cast<int>(lines_.columnOf(line, offset)))
-                            .lineNumber())};
+    return {line, rowsOf(line)->rowOf(lines_.columnOf(line, offset))};
 }
 
 void ReceivedTextView::scrollTo(Position top) {
@@ -316,23 +302,43 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             y += height;
             continue;
         }
-        const auto layout = layoutOf(line);
-        QList<QTextLayout::FormatRange> selection;
-        if (from < to) {
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(from - lines_.start(line));
-            range.length = static_cast<int>(to - from);
-            range.format.setBackground(palette().brush(QPalette::Highlight));
-            range.format.setForeground(palette().brush(QPalette::HighlightedText));
-            selection.append(range);
-        }
         // Rows of a long line outside what is painted are not drawn at all.
-        layout->draw(&painter, QPointF(kMargin, y), selection, painted.boundingRect());
-        if (line == caretLine)
-            layout->drawCursor(&painter, QPointF(kMargin, y),
-                               static_cast<int>(lines_.columnOf(line, cursor_)));
+        const auto rows = rowsOf(line);
+        const QRect bounds = painted.boundingRect();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const int rowY = y + row * rowHeight();
+            if (rowY + rowHeight() <= bounds.top() || rowY > bounds.bottom()) continue;
+            const std::size_t start = lines_.start(line) + rows->rowStart(row);
+            const std::string_view text = rowText(line, *rows, row);
+            drawRow(painter, rowY, text, std::clamp(from, start, start + text.size()) - start,
+                    std::clamp(to, start, start + text.size()) - start);
+        }
+        if (line == caretLine) {
+            const std::size_t column = lines_.columnOf(line, cursor_);
+            const int row = rows->rowOf(column);
+            const qreal x = glyphs_.xOf(rowText(line, *rows, row), column - rows->rowStart(row));
+            painter.fillRect(QRectF(kMargin + x, y + row * rowHeight(), 1, rowHeight()),
+                             palette().brush(QPalette::Text));
+        }
         y += height;
     }
+}
+
+void ReceivedTextView::drawRow(QPainter& painter, int y, std::string_view text,
+                               std::size_t selectedFrom, std::size_t selectedTo) const {
+    const QPointF topLeft(kMargin, y);
+    if (selectedFrom >= selectedTo) {
+        glyphs_.draw(painter, topLeft, text, 0, text.size());
+        return;
+    }
+    const qreal left = glyphs_.xOf(text, selectedFrom), right = glyphs_.xOf(text, selectedTo);
+    painter.fillRect(QRectF(kMargin + left, y, right - left, rowHeight()),
+                     palette().brush(QPalette::Highlight));
+    glyphs_.draw(painter, topLeft, text, 0, selectedFrom);
+    glyphs_.draw(painter, topLeft, text, selectedTo, text.size());
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    glyphs_.draw(painter, topLeft, text, selectedFrom, selectedTo);
+    painter.setPen(palette().color(QPalette::Text));
 }
 
 void ReceivedTextView::focusInEvent(QFocusEvent* event) {
@@ -353,13 +359,14 @@ void ReceivedTextView::resizeEvent(QResizeEvent* event) {
 std::size_t ReceivedTextView::offsetAt(QPoint point) const {
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.count(); ++line) {
-        const auto layout = layoutOf(line);
-        const int height = std::max(1, layout->lineCount()) * rowHeight();
+        const auto rows = rowsOf(line);
+        const int height = rows->rowCount() * rowHeight();
         if (point.y() < y + height || line + 1 == lines_.count()) {
-            if (layout->lineCount() == 0) return lines_.start(line);  // an empty line
-            const int row = std::clamp((point.y() - y) / rowHeight(), 0, layout->lineCount() - 1);
-            const int inLine = layout->lineAt(row).xToCursor(point.x() - kMargin);
-            return lines_.start(line) + static_cast<std::size_t>(inLine);
+            const int row = std::clamp((point.y() - y) / rowHeight(), 0, rows->rowCount() - 1);
+            const std::size_t column =
+                glyphs_.columnAt(rowText(line, *rows, row), point.x() - kMargin);
+            return lines_.start(line) +
+                   std::min(rows->rowStart(row) + column, rows->lastCaretColumn(row));
         }
         y += height;
     }
@@ -373,10 +380,9 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     int rowsDown = 0;
     for (Position p = top_; p < at; p = moved(p, 1))
         if (++rowsDown >= rowsInView()) return {};
-    const auto layout = layoutOf(at.line);
-    const int inLine = static_cast<int>(lines_.columnOf(at.line, offset));
-    const QTextLine row = layout->lineForTextPosition(inLine);
-    const int x = row.isValid() ? static_cast<int>(row.cursorToX(inLine)) : 0;
+    const auto rows = rowsOf(at.line);
+    const std::size_t column = lines_.columnOf(at.line, offset) - rows->rowStart(at.row);
+    const int x = static_cast<int>(glyphs_.xOf(rowText(at.line, *rows, at.row), column));
     const QRect inView(x + kMargin, kMargin + rowsDown * rowHeight(),
                        fontMetrics().averageCharWidth(), rowHeight());
     return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QFont>
 #include <QRegion>
 #include <QString>
 #include <climits>
@@ -16,9 +15,10 @@
 
 #include "reading/received_lines.h"
 #include "row_pictures.h"
+#include "shown_glyphs.h"
+#include "wrapped_line.h"
 
 class QPainter;
-class QTextLayout;
 
 namespace window {
 
@@ -81,10 +81,14 @@ private:
     // Beyond every row: scrolling there shows the end.
     static constexpr Position kEnd{SIZE_MAX, INT_MAX};
 
-    void keepLayoutsToWidth() const;
-    std::shared_ptr<const QTextLayout> layoutOf(std::size_t line) const;
+    void keepRowsToWidth() const;
+    std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
     const QImage* pictureOf(std::size_t line) const;
-    std::shared_ptr<const QTextLayout> makeLayout(std::size_t line) const;
+    // The bytes shown on row `row` of `line`.
+    std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
+    // Draws a row whose top is at `y`, with its columns `selectedFrom` to `selectedTo` selected.
+    void drawRow(QPainter& painter, int y, std::string_view text, std::size_t selectedFrom,
+                 std::size_t selectedTo) const;
     int rowCount(std::size_t line) const;
     int rowHeight() const;
     int rowsInView() const;
@@ -110,14 +114,14 @@ private:
     std::size_t cursor_ = 0;
     QRegion waitingRepaint_;  // marked since the last paint
 
-    // Lines laid out at the current width, each kept until its text grows.
-    struct CachedLayout {
+    ShownGlyphs glyphs_;  // the widget's font, as the text is drawn in it
+    // Lines broken into rows at the current width, each kept until its text grows.
+    struct CachedRows {
         std::size_t length = 0;
-        std::shared_ptr<const QTextLayout> layout;
+        std::shared_ptr<const WrappedLine> rows;
     };
-    mutable std::unordered_map<std::size_t, CachedLayout> layouts_;
-    mutable int layoutWidth_ = -1;
-    QFont layoutFont_;  // the widget's font, as the text is laid out in it
+    mutable std::unordered_map<std::size_t, CachedRows> wrapped_;
+    mutable int wrapWidth_ = -1;
     mutable RowPictures pictures_;
 };
 

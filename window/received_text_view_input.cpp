@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QTextLayout>
 #include <QWheelEvent>
 
 #include "accessible_text.h"
@@ -74,34 +73,23 @@ void ReceivedTextView::moveCursor(std::size_t offset, bool extend) {
 
 // The offset straight above or below, on the neighbouring row of the wrapped text.
 std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direction) const {
-    const std::size_t line = lines_.lineAt(offset);
-    const auto layout = layoutOf(line);
-    const int inLine = static_cast<int>(lines_.columnOf(line, offset));
-    const QTextLine row = layout->lineForTextPosition(inLine);
-    const qreal x = row.isValid() ? row.cursorToX(inLine) : 0;
-    const int target = (row.isValid() ? row.lineNumber() : 0) + direction;
-    if (target >= 0 && target < layout->lineCount())
-        return lines_.start(line) + static_cast<std::size_t>(layout->lineAt(target).xToCursor(x));
-    if (direction < 0 && line == 0) return 0;
-    if (direction > 0 && line + 1 == lines_.count()) return lines_.bytes().size();
-    const std::size_t next = direction < 0 ? line - 1 : line + 1;
-    const auto nextLayout = layoutOf(next);
-    if (nextLayout->lineCount() == 0) return lines_.start(next);
-    const QTextLine nextRow = nextLayout->lineAt(direction < 0 ? nextLayout->lineCount() - 1 : 0);
-    return lines_.start(next) + static_cast<std::size_t>(nextRow.xToCursor(x));
+    const Position at = positionOf(offset);
+    const auto rows = rowsOf(at.line);
+    const qreal x = glyphs_.xOf(rowText(at.line, *rows, at.row),
+                                lines_.columnOf(at.line, offset) - rows->rowStart(at.row));
+    const Position target = moved(at, direction);
+    if (target == at) return direction < 0 ? 0 : lines_.bytes().size();
+    const auto targetRows = target.line == at.line ? rows : rowsOf(target.line);
+    const std::size_t column = glyphs_.columnAt(rowText(target.line, *targetRows, target.row), x);
+    return lines_.start(target.line) + std::min(targetRows->rowStart(target.row) + column,
+                                                targetRows->lastCaretColumn(target.row));
 }
 
 // The start or the end of the wrapped row that holds `offset`.
 std::size_t ReceivedTextView::rowEdge(std::size_t offset, bool end) const {
-    const std::size_t line = lines_.lineAt(offset);
-    const auto layout = layoutOf(line);
-    const QTextLine row =
-        layout->lineForTextPosition(static_cast<int>(lines_.columnOf(line, offset)));
-    if (!row.isValid()) return end ? lines_.end(line) : lines_.start(line);
-    const int edge = end ? row.textStart() + row.textLength() : row.textStart();
-    // A wrapped row's end is the start of the next one: stay before its trailing blank.
-    const bool lastRow = row.lineNumber() + 1 == layout->lineCount();
-    return lines_.start(line) + static_cast<std::size_t>(end && !lastRow ? edge - 1 : edge);
+    const Position at = positionOf(offset);
+    const auto rows = rowsOf(at.line);
+    return lines_.start(at.line) + (end ? rows->lastCaretColumn(at.row) : rows->rowStart(at.row));
 }
 
 void ReceivedTextView::selectWordAt(std::size_t offset) {

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPalette>
-#include <QTextLayout>
 
 namespace window {
 
@@ -24,15 +23,15 @@ bool RowPictures::worthAPicture(std::string_view bytes) {
     return !seenOnce_.insert(Hash{}(bytes)).second;
 }
 
-const QImage& RowPictures::add(std::string_view bytes, const QTextLayout& line, int left, int width,
-                               int height, const QPalette& palette, qreal pixelRatio) {
+const QImage& RowPictures::add(std::string_view bytes, const ShownGlyphs& glyphs, int left,
+                               int width, int height, const QPalette& palette, qreal pixelRatio) {
     QImage picture(QSize(width, height) * pixelRatio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(pixelRatio);
     picture.fill(palette.color(QPalette::Base));
     {
         QPainter painter(&picture);
         painter.setPen(palette.color(QPalette::Text));
-        line.draw(&painter, QPointF(left, 0));
+        glyphs.draw(painter, QPointF(left, 0), bytes, 0, bytes.size());
     }
     if (pictureBytes_ + picture.sizeInBytes() > kMaxPictureBytes) clear();
     pictureBytes_ += picture.sizeInBytes();

@@ -11,8 +11,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "shown_glyphs.h"
+
 class QPalette;
-class QTextLayout;
 
 namespace window {
 
@@ -23,9 +24,9 @@ public:
     // Whether a line of `bytes` that has no picture should get one: from the second time it
     // is asked. So a stream of lines that never come again costs no more than drawing them.
     bool worthAPicture(std::string_view bytes);
-    // Draws `line` (one row, laid out from `bytes`) into a picture `width` wide by `height`
-    // high, the text `left` pixels in, and keeps it.
-    const QImage& add(std::string_view bytes, const QTextLayout& line, int left, int width,
+    // Draws a row of `bytes` into a picture `width` wide by `height` high, the text `left`
+    // pixels in, and keeps it.
+    const QImage& add(std::string_view bytes, const ShownGlyphs& glyphs, int left, int width,
                       int height, const QPalette& palette, qreal pixelRatio);
     void clear();
 

@@ -24,12 +24,19 @@ ShownCharacters buildTable() {
     return table;
 }
 
-void appendShown(QString& shown, std::string_view bytes) {
+const ShownCharacters& shownCharacters() {
     static const ShownCharacters table = buildTable();
+    return table;
+}
+
+void appendShown(QString& shown, std::string_view bytes) {
+    const ShownCharacters& table = shownCharacters();
     for (unsigned char byte : bytes) shown.append(table[byte]);
 }
 
 }  // namespace
+
+QChar shownCharacter(unsigned char byte) { return shownCharacters()[byte]; }
 
 QString shownBytes(std::string_view bytes) {
     QString shown;

@@ -13,6 +13,7 @@ namespace window {
 // Windows-1250 leaves undefined as U+FFFD, so that nothing after them is hidden; the received
 // bytes themselves are kept unchanged in the model.
 QString shownBytes(std::string_view bytes);
+QChar shownCharacter(unsigned char byte);
 
 enum class LineBreaks {
     Newline,     // each line break as one '\n', as text is copied

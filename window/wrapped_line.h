@@ -1,0 +1,34 @@
+// A line of Text4 broken into rows at a width, as Qt's text boxes wrap it: after a blank where
+// a word would cross the width, within a word too long for a row of its own; blanks at a row's
+// end may reach past the width. Breaking a line costs a look-up and an addition a byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "shown_glyphs.h"
+
+namespace window {
+
+class WrappedLine {
+public:
+    WrappedLine(std::string_view text, const ShownGlyphs& glyphs, qreal width);
+
+    int rowCount() const { return static_cast<int>(starts_.size()); }
+    // The row holding column `column`; the line's end is on its last row.
+    int rowOf(std::size_t column) const;
+    std::size_t rowStart(int row) const { return starts_[static_cast<std::size_t>(row)]; }
+    // The next row's start, or the line's length for the last row.
+    std::size_t rowEnd(int row) const;
+    // The last column where the caret can stand on `row`: a wrapped row's end is the next
+    // row's start, so the caret stays before the row's last character.
+    std::size_t lastCaretColumn(int row) const;
+
+private:
+    std::vector<std::uint32_t> starts_;  // a line holds at most a piece's bytes
+    std::size_t length_ = 0;
+};
+
+}  // namespace window
