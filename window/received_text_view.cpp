@@ -124,8 +124,7 @@ std::shared_ptr<const WrappedLine> ReceivedTextView::rowsOf(std::size_t line) co
     CachedRows& cached = wrapped_[line];
     const std::string_view text = lines_.text(line);
     if (!cached.rows || cached.length != text.size()) {
-        const qreal width = std::max(1, viewport()->width() - 2 * kMargin);
-        cached = {text.size(), std::make_shared<const WrappedLine>(text, glyphs_, width)};
+        cached = {text.size(), std::make_shared<const WrappedLine>(text, glyphs_, textWidth())};
     }
     return cached.rows;
 }
@@ -134,6 +133,22 @@ std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& 
                                            int row) const {
     const std::size_t start = rows.rowStart(row);
     return lines_.text(line).substr(start, rows.rowEnd(row) - start);
+}
+
+qreal ReceivedTextView::textWidth() const { return std::max(1, viewport()->width() - 2 * kMargin); }
+
+// Blanks past the width keep the caret at the width, as in Qt's text boxes.
+qreal ReceivedTextView::caretX(Position row, std::size_t offset) const {
+    const auto rows = rowsOf(row.line);
+    const std::size_t column = lines_.columnOf(row.line, offset) - rows->rowStart(row.row);
+    return std::min(glyphs_.xOf(rowText(row.line, *rows, row.row), column), textWidth());
+}
+
+std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
+    const auto rows = rowsOf(row.line);
+    const std::size_t column = glyphs_.columnAt(rowText(row.line, *rows, row.row), x);
+    return lines_.start(row.line) +
+           std::min(rows->rowStart(row.row) + column, rows->lastCaretColumn(row.row));
 }
 
 // A short line that fits one row, from the second time it is drawn; null for other lines.
@@ -314,10 +329,9 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
                     std::clamp(to, start, start + text.size()) - start);
         }
         if (line == caretLine) {
-            const std::size_t column = lines_.columnOf(line, cursor_);
-            const int row = rows->rowOf(column);
-            const qreal x = glyphs_.xOf(rowText(line, *rows, row), column - rows->rowStart(row));
-            painter.fillRect(QRectF(kMargin + x, y + row * rowHeight(), 1, rowHeight()),
+            const int row = rows->rowOf(lines_.columnOf(line, cursor_));
+            painter.fillRect(QRectF(kMargin + caretX({line, row}, cursor_), y + row * rowHeight(),
+                                    1, rowHeight()),
                              palette().brush(QPalette::Text));
         }
         y += height;
@@ -363,10 +377,7 @@ std::size_t ReceivedTextView::offsetAt(QPoint point) const {
         const int height = rows->rowCount() * rowHeight();
         if (point.y() < y + height || line + 1 == lines_.count()) {
             const int row = std::clamp((point.y() - y) / rowHeight(), 0, rows->rowCount() - 1);
-            const std::size_t column =
-                glyphs_.columnAt(rowText(line, *rows, row), point.x() - kMargin);
-            return lines_.start(line) +
-                   std::min(rows->rowStart(row) + column, rows->lastCaretColumn(row));
+            return offsetAtX({line, row}, point.x() - kMargin);
         }
         y += height;
     }
@@ -380,9 +391,7 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     int rowsDown = 0;
     for (Position p = top_; p < at; p = moved(p, 1))
         if (++rowsDown >= rowsInView()) return {};
-    const auto rows = rowsOf(at.line);
-    const std::size_t column = lines_.columnOf(at.line, offset) - rows->rowStart(at.row);
-    const int x = static_cast<int>(glyphs_.xOf(rowText(at.line, *rows, at.row), column));
+    const int x = static_cast<int>(caretX(at, offset));
     const QRect inView(x + kMargin, kMargin + rowsDown * rowHeight(),
                        fontMetrics().averageCharWidth(), rowHeight());
     return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());

@@ -86,6 +86,11 @@ private:
     const QImage* pictureOf(std::size_t line) const;
     // The bytes shown on row `row` of `line`.
     std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
+    qreal textWidth() const;
+    // Where the caret stands before byte `offset` on `row`, the row that holds it.
+    qreal caretX(Position row, std::size_t offset) const;
+    // The offset where a click `x` pixels into `row` puts the caret.
+    std::size_t offsetAtX(Position row, qreal x) const;
     // Draws a row whose top is at `y`, with its columns `selectedFrom` to `selectedTo` selected.
     void drawRow(QPainter& painter, int y, std::string_view text, std::size_t selectedFrom,
                  std::size_t selectedTo) const;

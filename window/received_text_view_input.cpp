@@ -74,15 +74,9 @@ void ReceivedTextView::moveCursor(std::size_t offset, bool extend) {
 // The offset straight above or below, on the neighbouring row of the wrapped text.
 std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direction) const {
     const Position at = positionOf(offset);
-    const auto rows = rowsOf(at.line);
-    const qreal x = glyphs_.xOf(rowText(at.line, *rows, at.row),
-                                lines_.columnOf(at.line, offset) - rows->rowStart(at.row));
     const Position target = moved(at, direction);
     if (target == at) return direction < 0 ? 0 : lines_.bytes().size();
-    const auto targetRows = target.line == at.line ? rows : rowsOf(target.line);
-    const std::size_t column = glyphs_.columnAt(rowText(target.line, *targetRows, target.row), x);
-    return lines_.start(target.line) + std::min(targetRows->rowStart(target.row) + column,
-                                                targetRows->lastCaretColumn(target.row));
+    return offsetAtX(target, caretX(at, offset));
 }
 
 // The start or the end of the wrapped row that holds `offset`.
