@@ -188,7 +188,7 @@ int ReceivedTextView::rowCount(std::size_t line) const {
     return rowsOf(line)->rowCount();
 }
 
-int ReceivedTextView::rowHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
+int ReceivedTextView::rowHeight() const { return glyphs_.rowHeight(); }
 
 int ReceivedTextView::rowsInView() const {
     return std::max(1, (viewport()->height() - kMargin) / rowHeight());

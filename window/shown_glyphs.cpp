@@ -1,5 +1,6 @@
 #include "shown_glyphs.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -11,7 +12,8 @@
 namespace window {
 
 ShownGlyphs::ShownGlyphs(const QFont& font, const QPaintDevice* device)
-    : ascent_(QFontMetricsF(font, device).ascent()) {
+    : ascent_(QFontMetricsF(font, device).ascent()),
+      rowHeight_(std::max(1, QFontMetrics(font, device).lineSpacing())) {
     for (int byte = 0; byte < 256; ++byte) {
         QTextLayout layout(QString(shownCharacter(static_cast<unsigned char>(byte))), font, device);
         layout.beginLayout();
@@ -78,6 +80,8 @@ void ShownGlyphs::draw(QPainter& painter, QPointF topLeft, std::string_view row,
     const qreal baseline = baselineOf(row);
     qreal x = 0;
     to = std::min(to, row.size());
+    indexes.reserve(static_cast<qsizetype>(to - std::min(from, to)));
+    positions.reserve(indexes.capacity());
     for (std::size_t column = 0; column < to; ++column) {
         const auto byte = static_cast<unsigned char>(row[column]);
         const Glyph& glyph = glyphs_[byte];

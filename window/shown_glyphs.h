@@ -29,6 +29,8 @@ public:
         return x + glyphs_[byte].advance;
     }
     static bool isBlank(unsigned char byte) { return byte == ' ' || byte == '\t'; }
+    // The height of a row, in whole pixels as Qt's text boxes space their lines.
+    int rowHeight() const { return rowHeight_; }
 
     // Where column `column` of a row holding `row` starts, from the row's left edge.
     qreal xOf(std::string_view row, std::size_t column) const;
@@ -55,6 +57,7 @@ private:
     std::vector<QRawFont> fonts_;
     std::vector<qreal> fontAscents_;  // of fonts_, in turn
     qreal ascent_ = 0;                // the font's own, where a row draws from no taller fallback
+    int rowHeight_ = 1;
 };
 
 }  // namespace window
