@@ -22,7 +22,7 @@ class ReceivedLines {
 public:
     // A CR arriving from the line becomes this pair; an LF alone is dropped before it gets here.
     static constexpr std::string_view kLineBreak = "\r\n";
-    // A line longer than this is indexed as several pieces, so that laying out the piece in
+    // A line longer than this is indexed as several pieces, so that wrapping the piece in
     // view costs the same however long a stream without CR has run.
     static constexpr std::size_t kMaxPieceBytes = 512;
 

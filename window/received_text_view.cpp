@@ -19,13 +19,10 @@ namespace window {
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
 constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of lines
-// The font the received text is laid out in. The bytes are Windows-1250 text, all of it Latin
-// or symbols, which needs no shaping to be legible: without it (only kerning is lost) a line is
-// laid out in half the time. Antialiasing is grey, as in a picture of a line (RowPictures), so
-// that a line looks the same drawn either way.
+// The font the received text is drawn in. Antialiasing is grey, as in a picture of a line
+// (RowPictures), so that a line looks the same drawn either way.
 QFont textFont(QFont font) {
-    font.setStyleStrategy(
-        QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;
 }
 

@@ -1,5 +1,5 @@
-// Text4: a read-only, word-wrapping view of the received bytes that lays out only the rows in
-// sight, so that appending and painting cost the same however much it holds.
+// Text4: a read-only, word-wrapping view of the received bytes that wraps and draws only the rows
+// in sight, so that appending and painting cost the same however much it holds.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
 // Pictures of short lines that fit one row, by their bytes. A PICAXE reports the same few
-// values again and again; copying a line's picture onto the screen costs a fraction of laying
-// it out and drawing its glyphs, which at the line rate is most of what a tick costs.
+// values again and again; copying a line's picture onto the screen costs a fraction of drawing
+// its glyphs, which at the line rate is most of what a tick costs.
 #pragma once
 
 #include <QImage>

@@ -1,7 +1,9 @@
 // How each byte of the received text is drawn in Text4's font: its glyph, from the font that
 // has it (a fallback where the font lacks the character), and its advance. Qt lays out each of
 // the 256 characters once, when the font is set; after that a row is measured, broken and
-// drawn from this table alone, which costs a small fraction of laying the text out.
+// drawn from this table alone, which costs a small fraction of laying the text out. The
+// characters are not shaped together: Windows-1250 text is Latin and symbols, which need no
+// shaping to be legible, and all that is lost is kerning.
 #pragma once
 
 #include <QFont>
