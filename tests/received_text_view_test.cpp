@@ -65,8 +65,9 @@ TEST_F(View, WhatIsOnTheScreenIsWhatAWholeRepaintGives) {
     };
     const auto wholeRepaint = [&] { return view.grab().toImage(); };
     const std::vector<std::string> ticks = {
-        numberedLines(3), "alfa beta", " gama delta epsilon\r\n12", "3\r\n", numberedLines(1),
-        std::string(300, 'w') + "\r\n", numberedLines(40), "7\r\n8\r\n"};
+        numberedLines(3),  "alfa beta",      " gama delta epsilon\r\n12",
+        "3\r\n",           numberedLines(1), std::string(300, 'w') + "\r\n",
+        numberedLines(40), "7\r\n8\r\n"};
     int step = 0;
     for (const std::string& bytes : ticks) {
         view.append(bytes);
@@ -130,6 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Change{"WidthThatWrapsThem", [](QWidget& v) { v.resize(60, 252); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long line scrolled part-way: the rows above the top one, whose descenders would reach into
+// the top margin, are not drawn there.
+TEST_F(View, TheTopMarginShowsNothingOfTheRowsAboveTheTop) {
+    std::string line;
+    for (int i = 0; i < 60; ++i) line += "gjy ";
+    view.append(line);
+    view.setFocus();
+    ASSERT_TRUE(view.characterRect(0).isEmpty()) << "the line's first row is above the view";
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor base = view.palette().color(QPalette::Base);
+    for (int y = 0; y < 4; ++y)  // the margin above the text
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.pixelColor(x, y), base) << "at " << x << ", " << y;
+}
 
 TEST_F(View, ScrollBarIsAlwaysShownAndCountsLines) {
     EXPECT_TRUE(view.verticalScrollBar()->isVisible());

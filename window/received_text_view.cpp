@@ -317,7 +317,9 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
         // Rows of a long line outside what is painted are not drawn at all.
         const auto rows = rowsOf(line);
         const QRect bounds = painted.boundingRect();
-        for (int row = 0; row < rows->rowCount(); ++row) {
+        // The rows above the top one stay out of the margin, as the lines above it do.
+        const int firstRow = line == top_.line ? top_.row : 0;
+        for (int row = firstRow; row < rows->rowCount(); ++row) {
             const int rowY = y + row * rowHeight();
             if (rowY + rowHeight() <= bounds.top() || rowY > bounds.bottom()) continue;
             const std::size_t start = lines_.start(line) + rows->rowStart(row);
@@ -325,8 +327,8 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             drawRow(painter, rowY, text, std::clamp(from, start, start + text.size()) - start,
                     std::clamp(to, start, start + text.size()) - start);
         }
-        if (line == caretLine) {
-            const int row = rows->rowOf(lines_.columnOf(line, cursor_));
+        if (const int row = rows->rowOf(lines_.columnOf(line, cursor_));
+            line == caretLine && row >= firstRow) {
             painter.fillRect(QRectF(kMargin + caretX({line, row}, cursor_), y + row * rowHeight(),
                                     1, rowHeight()),
                              palette().brush(QPalette::Text));
