@@ -31,7 +31,7 @@ protected:
     QFont font{"Arial", 24};
 };
 
-// Qt's layout of the line, wrapped as Text4 wraps it (unshaped, as the view's font is).
+// Qt's layout of the line, wrapped as Text4 wraps it, and unshaped, as the view draws it.
 std::vector<int> qtRowStarts(QTextLayout& layout, qreal width) {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -57,17 +57,17 @@ TEST_P(AsQtLaysItOut, RowsBreakAndColumnsStandWhereQtPutsThem) {
     std::vector<int> starts;
     for (int row = 0; row < rows.rowCount(); ++row)
         starts.push_back(static_cast<int>(rows.rowStart(row)));
-    if (c.text.empty())
+    if (c.text.empty()) {
         EXPECT_EQ(starts, std::vector<int>{0});  // Qt gives an empty line no row
-    else
-        EXPECT_EQ(starts, qtStarts);
+        return;
+    }
+    EXPECT_EQ(starts, qtStarts);
 
     for (std::size_t column = 0; column <= c.text.size(); ++column) {
         const int row = rows.rowOf(column);
         const std::string_view text = std::string_view(c.text).substr(
             rows.rowStart(row), rows.rowEnd(row) - rows.rowStart(row));
         const std::size_t inRow = column - rows.rowStart(row);
-        if (c.text.empty()) break;
         const QTextLine qtRow = layout.lineForTextPosition(static_cast<int>(column));
         ASSERT_EQ(row, qtRow.lineNumber()) << "column " << column;
         // Qt keeps a caret after blanks past the width at the width, as the view does.

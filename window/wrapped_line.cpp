@@ -6,9 +6,6 @@ namespace window {
 
 WrappedLine::WrappedLine(std::string_view text, const ShownGlyphs& glyphs, qreal width)
     : starts_{0}, length_(text.size()) {
-    const auto byteAt = [&](std::size_t column) {
-        return static_cast<unsigned char>(text[column]);
-    };
     std::size_t rowStart = 0, afterBlank = 0;
     qreal x = 0;
     const auto startRowAt = [&](std::size_t column) {
@@ -16,7 +13,7 @@ WrappedLine::WrappedLine(std::string_view text, const ShownGlyphs& glyphs, qreal
         rowStart = column;
     };
     for (std::size_t column = 0; column < text.size(); ++column) {
-        const unsigned char byte = byteAt(column);
+        const auto byte = static_cast<unsigned char>(text[column]);
         if (ShownGlyphs::isBlank(byte)) {
             x = glyphs.advanced(x, byte);
             afterBlank = column + 1;
