@@ -118,12 +118,11 @@ std::shared_ptr<const WrappedLine> ReceivedTextView::rowsOf(std::size_t line) co
         });
         if (wrapped_.size() > kCachedLines / 2) wrapped_.clear();
     }
-    CachedRows& cached = wrapped_[line];
+    std::shared_ptr<const WrappedLine>& rows = wrapped_[line];
     const std::string_view text = lines_.text(line);
-    if (!cached.rows || cached.length != text.size()) {
-        cached = {text.size(), std::make_shared<const WrappedLine>(text, glyphs_, textWidth())};
-    }
-    return cached.rows;
+    if (!rows || rows->length() != text.size())
+        rows = std::make_shared<const WrappedLine>(text, glyphs_, textWidth());
+    return rows;
 }
 
 std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& rows,
@@ -327,11 +326,12 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             drawRow(painter, rowY, text, std::clamp(from, start, start + text.size()) - start,
                     std::clamp(to, start, start + text.size()) - start);
         }
-        if (const int row = rows->rowOf(lines_.columnOf(line, cursor_));
-            line == caretLine && row >= firstRow) {
-            painter.fillRect(QRectF(kMargin + caretX({line, row}, cursor_), y + row * rowHeight(),
-                                    1, rowHeight()),
-                             palette().brush(QPalette::Text));
+        if (line == caretLine) {
+            const int row = rows->rowOf(lines_.columnOf(line, cursor_));
+            if (row >= firstRow)
+                painter.fillRect(QRectF(kMargin + caretX({line, row}, cursor_),
+                                        y + row * rowHeight(), 1, rowHeight()),
+                                 palette().brush(QPalette::Text));
         }
         y += height;
     }

@@ -121,11 +121,7 @@ private:
 
     ShownGlyphs glyphs_;  // the widget's font, as the text is drawn in it
     // Lines broken into rows at the current width, each kept until its text grows.
-    struct CachedRows {
-        std::size_t length = 0;
-        std::shared_ptr<const WrappedLine> rows;
-    };
-    mutable std::unordered_map<std::size_t, CachedRows> wrapped_;
+    mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
     mutable int wrapWidth_ = -1;
     mutable RowPictures pictures_;
 };

@@ -18,8 +18,8 @@ namespace window {
 namespace {
 
 bool isWordByte(char byte) {
-    const QString shown = shownBytes(std::string_view(&byte, 1));
-    return !shown.isEmpty() && (shown[0].isLetterOrNumber() || shown[0] == u'_');
+    const QChar shown = shownCharacter(static_cast<unsigned char>(byte));
+    return shown.isLetterOrNumber() || shown == u'_';
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class WrappedLine {
 public:
     WrappedLine(std::string_view text, const ShownGlyphs& glyphs, qreal width);
 
+    std::size_t length() const { return length_; }
     int rowCount() const { return static_cast<int>(starts_.size()); }
     // The row holding column `column`; the line's end is on its last row.
     int rowOf(std::size_t column) const;
