@@ -80,12 +80,17 @@ TEST_F(View, WhatIsOnTheScreenIsWhatAWholeRepaintGives) {
     EXPECT_EQ(onScreen(), wholeRepaint()) << "back at the end";
 }
 
-// From the second time it is drawn, a short line that fits one row is drawn from a picture of
-// it: that must look as the line drawn directly does (digits, Czech letters, glyphs that reach
-// past their advance, and what byte 0 and an undefined byte show as, from other fonts).
-TEST_F(View, ALineDrawnFromItsPictureLooksAsDrawnDirectly) {
+// From the second time it is drawn, a short line that fits one row, and a row of a line that
+// wraps, are drawn from a picture of their bytes: that must look as the row drawn directly does
+// (digits, Czech letters, glyphs that reach past their advance, what byte 0 and an undefined
+// byte show as, from other fonts, rows broken after a blank and within a word).
+TEST_F(View, RowsDrawnFromTheirPicturesLookAsDrawnDirectly) {
     using namespace std::string_literals;
-    view.append("137\r\nP\xf8\xedli\x9a\r\njf\xfd W\r\n\x00\x81\r\n255"s);
+    std::string values;
+    for (int i = 0; i < 12; ++i) values += "137 ";
+    view.resize(177, 420);  // room for every row
+    view.append("137\r\nP\xf8\xedli\x9a\r\njf\xfd W\r\n\x00\x81\r\n"s + values +
+                std::string(20, 'w') + "\r\n255"s);
     const QImage direct = view.grab().toImage();
     view.grab();  // the second time: the pictures are made
     EXPECT_EQ(view.grab().toImage(), direct);

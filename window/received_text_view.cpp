@@ -152,18 +152,34 @@ const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
     const std::string_view text = lines_.text(line);
     if (text.empty()) return nullptr;
     keepRowsToWidth();
-    const qreal pixelRatio = viewport()->devicePixelRatioF();
-    const QImage* picture = pictures_.find(text);
-    if (picture != nullptr && picture->devicePixelRatio() != pixelRatio) {
+    if (const QImage* picture = keptPictureOf(text)) return picture;
+    if (!pictures_.worthAPicture(text) || rowsOf(line)->rowCount() != 1) return nullptr;
+    return &newPictureOf(text);
+}
+
+// A row of a line that wraps, by its bytes: a stream without CR of the same values again and
+// again breaks into the same rows.
+const QImage* ReceivedTextView::pictureOfRow(std::string_view row) const {
+    if (row.empty()) return nullptr;
+    if (const QImage* picture = keptPictureOf(row)) return picture;
+    return pictures_.worthAPicture(row) ? &newPictureOf(row) : nullptr;
+}
+
+const QImage* ReceivedTextView::keptPictureOf(std::string_view row) const {
+    const QImage* picture = pictures_.find(row);
+    if (picture != nullptr && picture->devicePixelRatio() != viewport()->devicePixelRatioF()) {
         pictures_.clear();  // moved to a screen of another pixel ratio
-        picture = nullptr;
+        return nullptr;
     }
-    if (picture != nullptr || !pictures_.worthAPicture(text)) return picture;
-    if (rowsOf(line)->rowCount() != 1) return nullptr;
+    return picture;
+}
+
+const QImage& ReceivedTextView::newPictureOf(std::string_view row) const {
     // Room for glyphs that reach past their advance, as the row drawn directly has.
-    const int textWidth = static_cast<int>(std::ceil(glyphs_.xOf(text, text.size())));
+    const int textWidth = static_cast<int>(std::ceil(glyphs_.xOf(row, row.size())));
     const int width = std::min(viewport()->width(), kMargin + textWidth + rowHeight());
-    return &pictures_.add(text, glyphs_, kMargin, width, rowHeight(), palette(), pixelRatio);
+    return pictures_.add(row, glyphs_, kMargin, width, rowHeight(), palette(),
+                         viewport()->devicePixelRatioF());
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
@@ -341,7 +357,10 @@ void ReceivedTextView::drawRow(QPainter& painter, int y, std::string_view text,
                                std::size_t selectedFrom, std::size_t selectedTo) const {
     const QPointF topLeft(kMargin, y);
     if (selectedFrom >= selectedTo) {
-        glyphs_.draw(painter, topLeft, text, 0, text.size());
+        if (const QImage* picture = pictureOfRow(text))
+            painter.drawImage(QPoint(0, y), *picture);
+        else
+            glyphs_.draw(painter, topLeft, text, 0, text.size());
         return;
     }
     const qreal left = glyphs_.xOf(text, selectedFrom), right = glyphs_.xOf(text, selectedTo);

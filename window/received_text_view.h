@@ -84,6 +84,9 @@ private:
     void keepRowsToWidth() const;
     std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
     const QImage* pictureOf(std::size_t line) const;
+    const QImage* pictureOfRow(std::string_view row) const;
+    const QImage* keptPictureOf(std::string_view row) const;
+    const QImage& newPictureOf(std::string_view row) const;
     // The bytes shown on row `row` of `line`.
     std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
     qreal textWidth() const;

@@ -1,6 +1,7 @@
-// Pictures of short lines that fit one row, by their bytes. A PICAXE reports the same few
-// values again and again; copying a line's picture onto the screen costs a fraction of drawing
-// its glyphs, which at the line rate is most of what a tick costs.
+// Pictures of short rows, by their bytes: lines that fit one row, and the rows of lines that
+// wrap. A PICAXE reports the same few values again and again, with line breaks or without;
+// copying a row's picture onto the screen costs a fraction of drawing its glyphs, which at the
+// line rate is most of what a tick costs.
 #pragma once
 
 #include <QImage>
@@ -19,10 +20,10 @@ namespace window {
 
 class RowPictures {
 public:
-    // The picture of a line of `bytes`, or null; lines longer than kMaxBytes have none.
+    // The picture of a row of `bytes`, or null; rows longer than kMaxBytes have none.
     const QImage* find(std::string_view bytes) const;
-    // Whether a line of `bytes` that has no picture should get one: from the second time it
-    // is asked. So a stream of lines that never come again costs no more than drawing them.
+    // Whether a row of `bytes` that has no picture should get one: from the second time it
+    // is asked. So a stream of rows that never come again costs no more than drawing them.
     bool worthAPicture(std::string_view bytes);
     // Draws a row of `bytes` into a picture `width` wide by `height` high, the text `left`
     // pixels in, and keeps it.
@@ -31,7 +32,7 @@ public:
     void clear();
 
 private:
-    static constexpr std::size_t kMaxBytes = 64;  // longer lines rarely come again the same
+    static constexpr std::size_t kMaxBytes = 64;  // longer rows rarely come again the same
 
     struct Hash {
         using is_transparent = void;
@@ -40,7 +41,7 @@ private:
         }
     };
     std::unordered_map<std::string, QImage, Hash, std::equal_to<>> pictures_;
-    std::unordered_set<std::size_t> seenOnce_;  // hashes of lines seen without a picture
+    std::unordered_set<std::size_t> seenOnce_;  // hashes of rows seen without a picture
     std::size_t pictureBytes_ = 0;
 };
 
