@@ -1,18 +1,21 @@
 // A month of data held: GIGABYTES (default 8) of short lines brought in through the real window
 // and its receive poll, in bursts. Then the program's resident memory (after 1 GB and at the
-// end), Ctrl+Home and Ctrl+End to the first repaint, a save of the whole text to DATA.TXT beside
-// `cp` of that file in the same folder, and, with the real serial library on a pseudo-terminal,
-// the share of one core at the 115200-baud line rate and the click latency, as line_rate_bench.
+// end), Ctrl+Home and Ctrl+End to the first repaint, two saves of the whole text to DATA.TXT
+// beside two of `cp` of that file in the same folder, and, with the real serial library on a
+// pseudo-terminal, the share of one core at the 115200-baud line rate and the click latency, as
+// line_rate_bench.
 //
-// large_hold_bench [GIGABYTES [SECONDS]]   (run in a folder with twice GIGABYTES free)
+// large_hold_bench [GIGABYTES [SECONDS]]   (run in a folder with three times GIGABYTES free)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <pty.h>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -75,6 +78,31 @@ double millisecondsToRepaint(window::ReceivedTextView& view, int key) {
     return milliseconds;
 }
 
+// A save of the whole text to DATA.TXT in `folder`, in seconds, after a sync, so that it starts
+// with nothing left to write back.
+double timedSave(window::Form1& form, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    sync();
+    QElapsedTimer clock;
+    clock.start();
+    form.findChild<QPushButton*>("Command5")->click();
+    const double seconds = secondsSince(clock);
+    std::filesystem::current_path("..");
+    return seconds;
+}
+
+// `cp` of `from` to `to` in seconds, started as the save is; `to` is removed afterwards.
+double timedCopy(const std::string& from, const std::string& to) {
+    sync();
+    QElapsedTimer clock;
+    clock.start();
+    if (std::system(("cp " + from + " " + to).c_str()) != 0) throw std::runtime_error("cp failed");
+    const double seconds = secondsSince(clock);
+    std::filesystem::remove(to);
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -126,22 +154,22 @@ int main(int argc, char* argv[]) {
     const double end = millisecondsToRepaint(*view, Qt::Key_End);
     std::printf("Ctrl+Home to its repaint %.2f ms, Ctrl+End %.2f ms\n", home, end);
 
-    sync();  // each of the two starts with nothing of the other's left to write back
-    clock.restart();
-    form.findChild<QPushButton*>("Command5")->click();
-    const double saveSeconds = secondsSince(clock);
-    const double saved = static_cast<double>(std::filesystem::file_size("DATA.TXT"));
-    sync();
-    clock.restart();
-    if (std::system("cp DATA.TXT copy.txt") != 0) return 1;
-    const double copySeconds = secondsSince(clock);
+    // The first large write after the text came in runs slower, whichever it is: so the save
+    // and cp go twice, in the order save, cp, cp, save, and the faster of each pair counts.
+    const double firstSave = timedSave(form, "first");
+    const double megabytes =
+        static_cast<double>(std::filesystem::file_size("first/DATA.TXT")) / kMegabyte;
+    const double firstCopy = timedCopy("first/DATA.TXT", "copy.txt");
+    const double lastCopy = timedCopy("first/DATA.TXT", "copy.txt");
+    const double lastSave = timedSave(form, "second");
     std::printf(
-        "save %.0f MB/s, cp of the saved file %.0f MB/s in the same folder: ratio %.2f "
-        "(target >= 0.8); resident after the save %.0f MB\n",
-        saved / kMegabyte / saveSeconds, saved / kMegabyte / copySeconds, copySeconds / saveSeconds,
-        residentBytes() / kMegabyte);
-    std::filesystem::remove("DATA.TXT");
-    std::filesystem::remove("copy.txt");
+        "save %.0f and %.0f MB/s, cp of the saved file %.0f and %.0f MB/s in the same folder "
+        "(in the order save, cp, cp, save): the faster of each, ratio %.2f (target >= 0.8); "
+        "resident after the saves %.0f MB\n",
+        megabytes / firstSave, megabytes / lastSave, megabytes / firstCopy, megabytes / lastCopy,
+        std::min(firstCopy, lastCopy) / std::min(firstSave, lastSave), residentBytes() / kMegabyte);
+    std::filesystem::remove_all("first");
+    std::filesystem::remove_all("second");
     sync();  // the line rate is measured with no writing back going on
 
     line.current = &rs232;
