@@ -147,18 +147,18 @@ std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
            std::min(rows->rowStart(row.row) + column, rows->lastCaretColumn(row.row));
 }
 
-// A short line that fits one row, from the second time it is drawn; null for other lines.
+// A line that fits one row and has a picture; null for other lines, which are drawn a row at
+// a time. So a line's picture is had without breaking the line into rows.
 const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
     const std::string_view text = lines_.text(line);
     if (text.empty()) return nullptr;
     keepRowsToWidth();
-    if (const QImage* picture = keptPictureOf(text)) return picture;
-    if (!pictures_.worthAPicture(text) || rowsOf(line)->rowCount() != 1) return nullptr;
-    return &newPictureOf(text);
+    return keptPictureOf(text);
 }
 
-// A row of a line that wraps, by its bytes: a stream without CR of the same values again and
-// again breaks into the same rows.
+// A row, by its bytes, from the second time it is drawn: a line that fits one row, or a row of
+// a line that wraps (a stream without CR of the same values again and again breaks into the
+// same rows).
 const QImage* ReceivedTextView::pictureOfRow(std::string_view row) const {
     if (row.empty()) return nullptr;
     if (const QImage* picture = keptPictureOf(row)) return picture;
