@@ -21,8 +21,7 @@ namespace {
 constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
 constexpr std::size_t kSmallestReservation = std::size_t{1} << 30;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
-constexpr std::size_t kWritePiece = std::size_t{1} << 20;  // what a write from memory takes at once
-constexpr std::size_t kCopyPiece = std::size_t{1} << 30;   // what one kernel copy is asked for
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;   // what a save writes at once
 // Each read of the file through the addresses leaves its pages (whole large folios, on newer
 // kernels) in the program's resident memory; they are let go of after this much more arrived.
 constexpr std::size_t kLetGoStep = std::size_t{16} << 20;
@@ -31,13 +30,6 @@ std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
 std::size_t roundUp(std::size_t value, std::size_t step) {
     return (value + step - 1) / step * step;
-}
-
-// Whether copy_file_range can't copy between these two files at all, so that a plain write
-// must do it instead (another kind of file system, an output opened for appending).
-bool kernelCopyUnsupported(int error) {
-    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
-           error == EBADF;
 }
 
 }  // namespace
@@ -188,25 +180,13 @@ void TextStore::letGoOfFilePages(std::size_t from, std::size_t to) const {
     if (fromPage < toPage) madvise(base_ + fromPage, toPage - fromPage, MADV_DONTNEED);
 }
 
+// From the addresses, a piece at a time: a write copies into whole pages of the output
+// wherever the record starts in it, where copy_file_range, from a file offset that does not
+// line up with the output's, took about 40 % longer. The pages read from the file are let go
+// after each piece, so that a save of the whole text costs no more memory than a piece.
 bool TextStore::writeTo(int fd, std::size_t from, std::size_t to) const {
     to = std::min(to, size_);
-    std::size_t at = std::min(from, to);
-    const std::size_t fileEnd = std::min(to, fileBytes_);
-    while (at < fileEnd) {
-        off_t in = static_cast<off_t>(at);
-        const ssize_t n =
-            copy_file_range(fd_, &in, fd, nullptr, std::min(fileEnd - at, kCopyPiece), 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && kernelCopyUnsupported(errno)) break;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        at += static_cast<std::size_t>(n);
-    }
-    // The rest from the addresses, a piece at a time; pages read from the file are let go
-    // after each piece, so that a save of the whole text costs no more memory than a piece.
-    while (at < to) {
+    for (std::size_t at = std::min(from, to); at < to;) {
         const std::size_t piece = std::min(to - at, kWritePiece);
         if (!writeAll(fd, {base_ + at, piece})) return false;
         letGoOfFilePages(at, at + piece);

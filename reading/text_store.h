@@ -30,7 +30,8 @@ public:
     std::string_view bytes() const { return {base_, size_}; }
     std::size_t size() const { return size_; }
 
-    // Writes bytes [from, to) to `fd` at its offset, the part on disk copied by the kernel.
+    // Writes bytes [from, to) to `fd` at its offset, holding no more of them in memory than a
+    // megabyte at a time.
     // False, with errno set, when a write fails.
     bool writeTo(int fd, std::size_t from, std::size_t to) const;
 

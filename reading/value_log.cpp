@@ -29,16 +29,10 @@ std::string fileFailureReason(int error) {
 
 namespace {
 
-// An exclusive lock, so that two programs don't interleave their records. Under it the record
-// is written at the end without O_APPEND, which lets the kernel copy the text from the store;
-// where the file system has no locks, the record is appended (O_APPEND) without one.
+// An exclusive lock, so that two programs don't interleave their records; where the file
+// system has no locks, the record is appended without one.
 bool lockFile(int fd) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        const int flags = fcntl(fd, F_GETFL);
-        return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_APPEND) == 0 &&
-               lseek(fd, 0, SEEK_END) >= 0;
-    }
-    return errno == ENOLCK || errno == EOPNOTSUPP;
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK || errno == EOPNOTSUPP;
 }
 
 constexpr std::string_view kRecordEnd = "\r\n";

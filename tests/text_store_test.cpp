@@ -109,8 +109,7 @@ TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// The kernel copies between two files; to a file opened for appending, or to a pipe, it can't,
-// and a plain write takes over.
+// To a file at any offset, to one opened for appending, and to a pipe.
 TEST(TextStore, WritesEveryByteToAnyKindOfOutput) {
     TempDir dir;
     TextStore store(dir.path().string());
