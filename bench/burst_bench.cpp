@@ -1,5 +1,6 @@
 // How fast one tick of the real window absorbs a 2 MB burst of short lines, with nothing held
-// and with 50 MB held; the ratio of the two is printed at the end of the same run.
+// and with 50 MB held (the median of five runs each); the ratio of the two is printed at the end
+// of the same run.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "buffer_line.h"
 #include "form1_tick.h"
@@ -39,13 +41,22 @@ void Burst(benchmark::State& state) {
     state.counters["MB_per_s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kBurst) / kMegabyte, benchmark::Counter::kIsRate);
 }
-BENCHMARK(Burst)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// The machine's speed drifts by more than the two differ: so each is measured five times, the
+// ten runs in a random order, and the medians are compared.
+BENCHMARK(Burst)
+    ->Arg(0)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.counters.count("MB_per_s"))
+            if (run.aggregate_name == "median" && run.counters.count("MB_per_s"))
                 megabytesPerSecond[std::stol(run.run_name.args)] = run.counters.at("MB_per_s");
         ConsoleReporter::ReportRuns(runs);
     }
@@ -55,7 +66,11 @@ public:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (megabytesPerSecond.count(0) && megabytesPerSecond.count(50) && megabytesPerSecond[0] > 0)
