@@ -196,6 +196,7 @@ int ReceivedTextView::rowCount(std::size_t line) const {
     const std::string_view text = lines_.text(line);
     if (text.empty()) return 1;
     keepRowsToWidth();
+    // Only bytes that fit one row have a picture: a row of a wrapped line fits one row alone too.
     if (pictures_.find(text) != nullptr) return 1;
     return rowsOf(line)->rowCount();
 }
