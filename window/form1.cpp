@@ -188,7 +188,8 @@ void Form1::wireEvents() {
     connect(command2_, &QPushButton::clicked, this, [this] { clearText(*this); });
     connect(command3_, &QPushButton::clicked, this, [this] { exitProgram(state_, line_, *this); });
     connect(command5_, &QPushButton::clicked, this, [this] { saveValue(*this, clock_); });
-    new PortTooltips(settings_[0], [this](std::int16_t port) { return line_.deviceOf(port); });
+    new PortTooltips(settings_[0],
+                     [this](std::int16_t port) { return reading::portFacts(line_, port); });
     // The window closing runs windowClosing(), in closeEvent().
 }
 

@@ -4,13 +4,12 @@
 #include <QComboBox>
 #include <QEvent>
 
-#include "reading/line_report.h"
 #include "reading/serial_settings.h"
 
 namespace window {
 
-PortTooltips::PortTooltips(QComboBox* combo, DeviceOf deviceOf)
-    : QObject(combo), combo_(combo), list_(combo->view()), deviceOf_(std::move(deviceOf)) {
+PortTooltips::PortTooltips(QComboBox* combo, FactsOf factsOf)
+    : QObject(combo), combo_(combo), list_(combo->view()), factsOf_(std::move(factsOf)) {
     combo_->installEventFilter(this);
     list_->installEventFilter(this);  // the list, as it pops up
 }
@@ -26,10 +25,10 @@ bool PortTooltips::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString PortTooltips::describe(const QString& text) const {
-    const auto port = reading::portFromText(text.toStdString());
-    if (!port) return {};
-    return QString::fromStdString(
-        reading::portDescription(*port, *port == 0 ? std::nullopt : deviceOf_(*port)));
+    const std::string typed = text.toStdString();
+    const auto port = reading::portFromText(typed);
+    if (!port || *port == 0) return QString::fromStdString(reading::portTextProblem(typed));
+    return QString::fromStdString(reading::portDescription(*port, factsOf_(*port)));
 }
 
 }  // namespace window
