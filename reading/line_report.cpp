@@ -40,7 +40,8 @@ std::string identityText(const DeviceIdentity& identity) {
 }
 
 std::string holderText(const PortHolder& holder) {
-    const std::string who = holder.program.empty() ? "jiný program" : "program " + quoted(holder.program);
+    const std::string who =
+        holder.program.empty() ? "jiný program" : "program " + quoted(holder.program);
     return "Port má otevřený i " + who + " (PID " + std::to_string(holder.pid) +
            "), který z něj může brát přijatá data. Zavřete ho.";
 }
@@ -160,8 +161,8 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
             if (const auto holder = line.holderOf(port)) why += " " + holderText(*holder);
         return reportLineProblem(window, why);
     }
-    state.reception = {true, portDescription(port, portFacts(line, port)),
-                       settingsText(*settings), 0, 0};
+    state.reception = {true, portDescription(port, portFacts(line, port)), settingsText(*settings),
+                       0, 0};
     window.explainStatus(receptionReport(state.reception));
 }
 
@@ -184,11 +185,12 @@ void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
 
 std::string receptionReport(const Reception& reception) {
     std::string report = reception.port.empty() ? "" : reception.port + "\n";
-    report += reception.settings + "\nPřijato od startu: " +
-              counted(reception.bytes, "bajt", "bajty", "bajtů") + ".";
+    report += reception.settings +
+              "\nPřijato od startu: " + counted(reception.bytes, "bajt", "bajty", "bajtů") + ".";
     if (reception.silentPolls >= kSilentPollsBeforeHint)
-        report += "\nUž několik sekund nic nepřišlo. Zkontrolujte, že je vybrán port, kam vede "
-                  "kabel, a rychlost v baudech, jakou posílá PICAXE.";
+        report +=
+            "\nUž několik sekund nic nepřišlo. Zkontrolujte, že je vybrán port, kam vede "
+            "kabel, a rychlost v baudech, jakou posílá PICAXE.";
     return report;
 }
 

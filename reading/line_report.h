@@ -50,8 +50,7 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
 // After a poll of an open port that read `arrived` bytes: the count in the status tooltip, and
 // once the line has been silent for kSilentPollsBeforeHint polls, a hint to check the port and
 // the rate (with another program that holds the port, if one does).
-void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
-                   std::size_t arrived);
+void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window, std::size_t arrived);
 
 // The status tooltip of an open port.
 std::string receptionReport(const Reception& reception);

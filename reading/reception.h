@@ -12,9 +12,9 @@ namespace reading {
 inline constexpr int kSilentPollsBeforeHint = 30;
 
 struct Reception {
-    bool active = false;   // from a successful start until a stop or the next start
-    std::string port;      // the port's description, as the port box's tooltip gives it
-    std::string settings;  // "1200 Bd, 8 datových bitů, bez parity, 1 stop bit"
+    bool active = false;      // from a successful start until a stop or the next start
+    std::string port;         // the port's description, as the port box's tooltip gives it
+    std::string settings;     // "1200 Bd, 8 datových bitů, bez parity, 1 stop bit"
     std::uint64_t bytes = 0;  // read since the start
     int silentPolls = 0;      // since the last byte or the start, counting up to the hint
 };
