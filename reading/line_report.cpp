@@ -86,10 +86,10 @@ std::string tooLargeSetting(const SettingTexts& texts) {
 
 }  // namespace
 
-PortFacts portFacts(SerialLine& line, std::int16_t port) {
+PortFacts portFacts(SerialLine& line, std::int16_t port, bool lookForHolder) {
     PortFacts facts{line.deviceOf(port), line.identityOf(port), std::nullopt};
     using Kind = DeviceIdentity::Kind;
-    const bool there = facts.device && !facts.device->empty() &&
+    const bool there = lookForHolder && facts.device && !facts.device->empty() &&
                        (!facts.identity || (facts.identity->kind != Kind::Absent &&
                                             facts.identity->kind != Kind::NoDevice));
     if (there) facts.holder = line.holderOf(port);
@@ -161,8 +161,8 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
             if (const auto holder = line.holderOf(port)) why += " " + holderText(*holder);
         return reportLineProblem(window, why);
     }
-    state.reception = {true, portDescription(port, portFacts(line, port)), settingsText(*settings),
-                       0, 0};
+    state.reception = {true, portDescription(port, portFacts(line, port, true)),
+                       settingsText(*settings), 0, 0};
     window.explainStatus(receptionReport(state.reception));
 }
 
@@ -176,7 +176,7 @@ void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
     } else if (reception.silentPolls < kSilentPollsBeforeHint &&
                ++reception.silentPolls == kSilentPollsBeforeHint) {
         // Looked at again now: another program may have taken the port since the start.
-        reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber));
+        reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber, true));
     } else {
         return;  // nothing new to say
     }

@@ -21,9 +21,9 @@ struct PortFacts {
     std::optional<PortHolder> holder;
 };
 
-// Asks the library all it can tell of port `port` (1 to 7); the holder only for a device that
-// is there, as looking for one searches the whole system.
-PortFacts portFacts(SerialLine& line, std::int16_t port);
+// Asks the library what it can tell of port `port` (1 to 7); the holder when `lookForHolder`
+// and the device is there: the search goes through the whole system (some 10 ms).
+PortFacts portFacts(SerialLine& line, std::int16_t port, bool lookForHolder);
 
 // "COM2: /dev/ttyUSB0 – FT232R USB UART (FTDI)", "COM1: /dev/ttyS0 – port počítače",
 // "COM3: /dev/ttyUSB5 – nepřipojeno" or "COM3: žádné zařízení", and another program that holds

@@ -301,8 +301,10 @@ TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
                        {2, {Kind::Usb, "FT232R USB UART (FTDI)"}},
                        {3, {Kind::Absent, ""}},
                        {4, {Kind::NoDevice, ""}}};
+    line.holder = reading::PortHolder{77, "cat"};
     auto* combo1 = control<QComboBox>("Combo1");
     combo1->showPopup();
+    EXPECT_EQ(line.holderLookups, 0) << "not for each entry of the list as it opens";
     EXPECT_EQ(combo1->itemData(0, Qt::ToolTipRole).toString(),
               QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
     EXPECT_EQ(combo1->itemData(1, Qt::ToolTipRole).toString(),
@@ -312,6 +314,7 @@ TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
     EXPECT_EQ(combo1->itemData(3, Qt::ToolTipRole).toString(),
               QString::fromUtf8("COM4: žádné zařízení"));
     combo1->hidePopup();
+    line.holder.reset();
 
     const auto tooltipFor = [combo1](const char* text) {
         combo1->setEditText(QString::fromUtf8(text));

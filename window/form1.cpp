@@ -192,8 +192,9 @@ void Form1::wireEvents() {
     connect(command3_, &QPushButton::clicked, this, [this] { exitProgram(state_, line_, *this); });
     connect(command5_, &QPushButton::clicked, this, [this] { save(); });
     command5_->setToolTip(saveToolTip(valueLogPath(), std::nullopt));
-    new PortTooltips(settings_[0],
-                     [this](std::int16_t port) { return reading::portFacts(line_, port); });
+    new PortTooltips(settings_[0], [this](std::int16_t port, bool lookForHolder) {
+        return reading::portFacts(line_, port, lookForHolder);
+    });
     // The window closing runs windowClosing(), in closeEvent().
 }
 
@@ -240,9 +241,7 @@ reading::SettingTexts Form1::settingTexts() const {
 
 void Form1::showStatus(std::string_view status) { label1_->showStatus(fromUtf8(status)); }
 
-void Form1::explainStatus(std::string_view explanation) {
-    label1_->explain(fromUtf8(explanation));
-}
+void Form1::explainStatus(std::string_view explanation) { label1_->explain(fromUtf8(explanation)); }
 
 void Form1::appendReceived(std::string_view bytes) {
     text4_->append(bytes);

@@ -17,14 +17,14 @@ class PortTooltips final : public QObject {
     Q_OBJECT
 
 public:
-    using FactsOf = std::function<reading::PortFacts(std::int16_t port)>;
+    using FactsOf = std::function<reading::PortFacts(std::int16_t port, bool lookForHolder)>;
     PortTooltips(QComboBox* combo, FactsOf factsOf);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString describe(const QString& text) const;
+    QString describe(const QString& text, bool lookForHolder) const;
 
     QComboBox* combo_;
     QObject* list_;
