@@ -1,5 +1,6 @@
 #include "line_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <grp.h>
@@ -39,11 +40,16 @@ std::string identityText(const DeviceIdentity& identity) {
     return {};
 }
 
+// "program „cat“ (PID 1234)"
+std::string holderName(const PortHolder& holder) {
+    return (holder.program.empty() ? "jiný program" : "program " + quoted(holder.program)) +
+           " (PID " + std::to_string(holder.pid) + ")";
+}
+
+// Beside a port that opened: the other program shares what arrives with us.
 std::string holderText(const PortHolder& holder) {
-    const std::string who =
-        holder.program.empty() ? "jiný program" : "program " + quoted(holder.program);
-    return "Port má otevřený i " + who + " (PID " + std::to_string(holder.pid) +
-           "), který z něj může brát přijatá data. Zavřete ho.";
+    return "Port má otevřený i " + holderName(holder) +
+           ", který z něj může brát přijatá data. Zavřete ho.";
 }
 
 std::string parityText(std::int16_t parity) {
@@ -158,7 +164,8 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
         const LineFailure failure = line.lastFailure(port);
         std::string why = failureExplanation(failure, port, line.deviceOf(port), settings->baud);
         if (failure == LineFailure::Busy)
-            if (const auto holder = line.holderOf(port)) why += " " + holderText(*holder);
+            if (const auto holder = line.holderOf(port))
+                why += " Drží ho " + holderName(*holder) + ".";
         return reportLineProblem(window, why);
     }
     state.reception = {true, portDescription(port, portFacts(line, port, true)),

@@ -230,8 +230,7 @@ TEST_F(ConnectionStart, APortThatAnotherProgramHoldsNamesIt) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(window.explanation,
               "COM1 (/dev/ttyUSB0): port používá jiný program. Zavřete ho a zkuste to znovu. "
-              "Port má otevřený i program „minicom“ (PID 1234), který z něj může brát přijatá "
-              "data. Zavřete ho.");
+              "Drží ho program „minicom“ (PID 1234).");
 }
 
 // What the user typed is quoted back, not the port number it was read as.
