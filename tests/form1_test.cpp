@@ -303,6 +303,8 @@ TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
                        {4, {Kind::NoDevice, ""}}};
     line.holder = reading::PortHolder{77, "cat"};
     auto* combo1 = control<QComboBox>("Combo1");
+    combo1->setFocus();  // tabbed to, as it was
+    EXPECT_EQ(combo1->toolTip(), QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
     combo1->showPopup();
     EXPECT_EQ(line.holderLookups, 0) << "not for each entry of the list as it opens";
     EXPECT_EQ(combo1->itemData(0, Qt::ToolTipRole).toString(),
@@ -328,6 +330,9 @@ TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
     EXPECT_EQ(tooltipFor("9"), QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
     EXPECT_EQ(tooltipFor("COM3"),
               QString::fromUtf8("„COM3“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."));
+    combo1->setEditText("4");  // by keyboard: the description follows without a pointer
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(combo1)->text(QAccessible::Description),
+              QString::fromUtf8("COM4: žádné zařízení"));
     line.holder = reading::PortHolder{77, "cat"};
     EXPECT_TRUE(tooltipFor("1").contains(QString::fromUtf8("program „cat“ (PID 77)")));
 }

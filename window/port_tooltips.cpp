@@ -12,14 +12,21 @@ PortTooltips::PortTooltips(QComboBox* combo, FactsOf factsOf)
     : QObject(combo), combo_(combo), list_(combo->view()), factsOf_(std::move(factsOf)) {
     combo_->installEventFilter(this);
     list_->installEventFilter(this);  // the list, as it pops up
+    // Kept up to date as the box changes too: the tooltip is what screen readers give as its
+    // description, also to one who never points at it.
+    connect(combo_, &QComboBox::currentTextChanged, this, &PortTooltips::describeBox);
 }
 
-// Only the two events are looked at: others also come while the box is being destroyed. The
-// list's entries don't look for a program that holds their port, as they are worked out all at
-// once; the box's own tooltip does.
+void PortTooltips::describeBox() { combo_->setToolTip(describe(combo_->currentText(), false)); }
+
+// Only these events are looked at: others also come while the box is being destroyed. Only
+// the tooltip that is about to show looks for a program that holds the port (the search takes
+// some milliseconds), not the list's entries, worked out all at once, nor a change of text.
 bool PortTooltips::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && watched == combo_)
         combo_->setToolTip(describe(combo_->currentText(), true));
+    else if (event->type() == QEvent::FocusIn && watched == combo_)
+        describeBox();
     else if (event->type() == QEvent::Show && watched == list_)
         for (int i = 0; i < combo_->count(); ++i)
             combo_->setItemData(i, describe(combo_->itemText(i), false), Qt::ToolTipRole);

@@ -24,6 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void describeBox();
     QString describe(const QString& text, bool lookForHolder) const;
 
     QComboBox* combo_;
