@@ -190,6 +190,14 @@ void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
     window.explainStatus(receptionReport(reception));
 }
 
+void resumeReception(ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    Reception& reception = state.reception;
+    if (!reception.active) return;
+    reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber, true));
+    reception.silentPolls = 0;
+    window.explainStatus(receptionReport(reception));
+}
+
 std::string receptionReport(const Reception& reception) {
     std::string report = reception.port.empty() ? "" : reception.port + "\n";
     report += reception.settings +

@@ -52,6 +52,10 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
 // the rate (with another program that holds the port, if one does).
 void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window, std::size_t arrived);
 
+// After the port's device came back: the tooltip again, the device looked at anew (a replug may
+// give it another name), the count going on from where it was.
+void resumeReception(ReaderState& state, SerialLine& line, ReaderWindow& window);
+
 // The status tooltip of an open port.
 std::string receptionReport(const Reception& reception);
 

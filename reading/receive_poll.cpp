@@ -26,8 +26,7 @@ void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     } else if (now == PortState::Open && state.shownLoss != LineFailure::Unknown) {
         state.shownLoss = LineFailure::Unknown;
         window.showStatus(kStatusOn);
-        state.reception.silentPolls = 0;
-        window.explainStatus(receptionReport(state.reception));
+        resumeReception(state, line, window);
     }
 }
 

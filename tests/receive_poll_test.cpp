@@ -139,10 +139,11 @@ TEST_F(ReceivePoll, ADeviceThatGoesShowsErrorOnceAndOnAgainWhenBack) {
     EXPECT_NE(window.explanation.find("odmítla nastavení"), std::string::npos);
 
     line.state = PortState::Open;
+    line.devices[1] = "/dev/ttyUSB1";  // the same socket, another name
     line.codes = {'7', 13};
     tick();
     EXPECT_EQ(window.status, "COM ZAPNUT");
-    EXPECT_TRUE(window.explanation.starts_with("COM1: /dev/ttyUSB0\n")) << window.explanation;
+    EXPECT_TRUE(window.explanation.starts_with("COM1: /dev/ttyUSB1\n")) << window.explanation;
     EXPECT_NE(window.explanation.find("Přijato od startu: 2 bajty."), std::string::npos);
     EXPECT_EQ(window.received, "7\r\n");
 }
