@@ -1,5 +1,7 @@
 #include "line_report.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <grp.h>
 #include <sys/stat.h>
@@ -19,12 +21,100 @@ std::string groupOf(std::string_view device) {
     return "dialout";
 }
 
+std::string quoted(std::string_view text) { return "„" + std::string(text) + "“"; }
+
+// Czech counts: 1 bajt, 2 bajty, 5 bajtů.
+std::string counted(std::uint64_t count, const char* one, const char* few, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : count >= 2 && count <= 4 ? few : many);
+}
+
+std::string identityText(const DeviceIdentity& identity) {
+    using Kind = DeviceIdentity::Kind;
+    switch (identity.kind) {
+        case Kind::Absent: return "nepřipojeno";
+        case Kind::BuiltIn: return "port počítače";
+        case Kind::Usb: return identity.name.empty() ? "USB adaptér" : identity.name;
+        case Kind::NoDevice:
+        case Kind::Other: return {};
+    }
+    return {};
+}
+
+// "program „cat“ (PID 1234)"
+std::string holderName(const PortHolder& holder) {
+    return (holder.program.empty() ? "jiný program" : "program " + quoted(holder.program)) +
+           " (PID " + std::to_string(holder.pid) + ")";
+}
+
+// Beside a port that opened: the other program shares what arrives with us.
+std::string holderText(const PortHolder& holder) {
+    return "Port má otevřený i " + holderName(holder) +
+           ", který z něj může brát přijatá data. Zavřete ho.";
+}
+
+std::string parityText(std::int16_t parity) {
+    static constexpr std::array<const char*, 5> names = {
+        "bez parity", "lichá parita", "sudá parita", "parita mark", "parita space"};
+    if (parity >= 0 && parity < static_cast<int>(names.size()))
+        return names[static_cast<std::size_t>(parity)];
+    return "parita " + std::to_string(parity);
+}
+
+std::string stopBitsText(std::int16_t code) {
+    switch (code) {
+        case 0: return "1 stop bit";
+        case 1: return "1,5 stop bitu";
+        case 2: return "2 stop bity";
+        default: return "stop bity " + std::to_string(code);
+    }
+}
+
+std::string settingsText(const SerialSettings& settings) {
+    return std::to_string(settings.baud) + " Bd, " +
+           counted(static_cast<std::uint64_t>(std::max<std::int16_t>(settings.dataBits, 0)),
+                   "datový bit", "datové bity", "datových bitů") +
+           ", " + parityText(settings.parity) + ", " + stopBitsText(settings.stopBits);
+}
+
+// Which setting box holds a number too large for it, by what its tooltip calls it.
+std::string tooLargeSetting(const SettingTexts& texts) {
+    static constexpr std::array<const char*, 6> names = {
+        "port", "rychlost v baudech", "parita", "datové bity", "stop bity", "vyrovnávací paměť"};
+    for (std::size_t box = 0; box < texts.size(); ++box) {
+        SettingTexts alone;
+        alone[box] = texts[box];
+        if (settingsFromTexts(alone)) continue;
+        if (box == 0) return portTextProblem(texts[0]);
+        return quoted(texts[box]) + " je příliš velké číslo pro položku " + names[box] + ".";
+    }
+    return {};
+}
+
 }  // namespace
 
-std::string portDescription(std::int16_t port, const std::optional<std::string>& device) {
-    if (port == 0) return "Port 0 není: vyberte port COM1 až COM7.";
-    if (!device) return {};
-    return com(port) + ": " + (device->empty() ? "žádné zařízení" : *device);
+PortFacts portFacts(SerialLine& line, std::int16_t port, bool lookForHolder) {
+    PortFacts facts{line.deviceOf(port), line.identityOf(port), std::nullopt};
+    using Kind = DeviceIdentity::Kind;
+    const bool there = lookForHolder && facts.device && !facts.device->empty() &&
+                       (!facts.identity || (facts.identity->kind != Kind::Absent &&
+                                            facts.identity->kind != Kind::NoDevice));
+    if (there) facts.holder = line.holderOf(port);
+    return facts;
+}
+
+std::string portDescription(std::int16_t port, const PortFacts& facts) {
+    if (!facts.device) return {};
+    if (facts.device->empty()) return com(port) + ": žádné zařízení";
+    std::string description = com(port) + ": " + *facts.device;
+    if (facts.identity)
+        if (const std::string what = identityText(*facts.identity); !what.empty())
+            description += " – " + what;
+    if (facts.holder) description += ". " + holderText(*facts.holder);
+    return description;
+}
+
+std::string portTextProblem(std::string_view text) {
+    return quoted(text) + " nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.";
 }
 
 std::string failureExplanation(LineFailure failure, std::int16_t port,
@@ -62,6 +152,61 @@ void reportLineProblem(ReaderWindow& window, std::string_view explanation) {
     if (!explanation.empty())
         std::fprintf(stderr, "cd4021-reader: %.*s\n", static_cast<int>(explanation.size()),
                      explanation.data());
+}
+
+void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
+                 const SettingTexts& texts, const std::optional<SerialSettings>& settings) {
+    state.reception = {};
+    if (!settings) return reportLineProblem(window, tooLargeSetting(texts));
+    const std::int16_t port = settings->port;
+    if (port == 0) return reportLineProblem(window, portTextProblem(texts[0]));
+    if (state.portNumber == 0) {
+        const LineFailure failure = line.lastFailure(port);
+        std::string why = failureExplanation(failure, port, line.deviceOf(port), settings->baud);
+        if (failure == LineFailure::Busy)
+            if (const auto holder = line.holderOf(port))
+                why += " Drží ho " + holderName(*holder) + ".";
+        return reportLineProblem(window, why);
+    }
+    state.reception = {true, portDescription(port, portFacts(line, port, true)),
+                       settingsText(*settings), 0, 0};
+    window.explainStatus(receptionReport(state.reception));
+}
+
+void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
+                   std::size_t arrived) {
+    Reception& reception = state.reception;
+    if (!reception.active || state.shownLoss != LineFailure::Unknown) return;
+    if (arrived > 0) {
+        reception.bytes += arrived;
+        reception.silentPolls = 0;
+    } else if (reception.silentPolls < kSilentPollsBeforeHint &&
+               ++reception.silentPolls == kSilentPollsBeforeHint) {
+        // Looked at again now: another program may have taken the port since the start.
+        reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber, true));
+    } else {
+        return;  // nothing new to say
+    }
+    window.explainStatus(receptionReport(reception));
+}
+
+void resumeReception(ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    Reception& reception = state.reception;
+    if (!reception.active) return;
+    reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber, true));
+    reception.silentPolls = 0;
+    window.explainStatus(receptionReport(reception));
+}
+
+std::string receptionReport(const Reception& reception) {
+    std::string report = reception.port.empty() ? "" : reception.port + "\n";
+    report += reception.settings +
+              "\nPřijato od startu: " + counted(reception.bytes, "bajt", "bajty", "bajtů") + ".";
+    if (reception.silentPolls >= kSilentPollsBeforeHint)
+        report +=
+            "\nUž několik sekund nic nepřišlo. Zkontrolujte, že je vybrán port, kam vede "
+            "kabel, a rychlost v baudech, jakou posílá PICAXE.";
+    return report;
 }
 
 }  // namespace reading

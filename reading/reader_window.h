@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "reception.h"
 #include "serial_line.h"
 #include "serial_settings.h"
 
@@ -15,6 +16,7 @@ struct ReaderState {
     // What was last said about the port's device having gone (Unknown while it has not):
     // the status shows "COM CHYBA" until it is back.
     LineFailure shownLoss = LineFailure::Unknown;
+    Reception reception{};
 };
 
 inline constexpr std::string_view kStatusOff = "COM VYPNUT";

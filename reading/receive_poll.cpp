@@ -26,7 +26,7 @@ void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     } else if (now == PortState::Open && state.shownLoss != LineFailure::Unknown) {
         state.shownLoss = LineFailure::Unknown;
         window.showStatus(kStatusOn);
-        window.explainStatus(portDescription(state.portNumber, line.deviceOf(state.portNumber)));
+        resumeReception(state, line, window);
     }
 }
 
@@ -38,8 +38,10 @@ void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     std::string arrived;
     bool lineBreak = false;
     unsigned char chunk[4096];
+    std::size_t total = 0;
     for (std::size_t count = sizeof chunk; count == sizeof chunk;) {
         count = line.readBytes(state.portNumber, chunk, sizeof chunk);
+        total += count;
         for (const unsigned char code : std::span(chunk, count)) {
             if (code == kCarriageReturn) {
                 arrived += ReceivedLines::kLineBreak;
@@ -54,6 +56,7 @@ void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
         if (lineBreak) window.repaintReceived();
     }
     watchPort(state, line, window);
+    noteReception(state, line, window, total);
 }
 
 }  // namespace reading

@@ -8,7 +8,8 @@ namespace reading {
 // Timer tick: while a port is in use, reads until nothing is waiting and appends what came,
 // CR as CR LF, LF dropped, every other byte as it is; repaints once when a CR came. Where the
 // library tells it, a port whose device has gone shows "COM CHYBA" with why, and "COM ZAPNUT"
-// again once the library has it open again.
+// again once the library has it open again. The status tooltip counts what has come since the
+// start and, after a silence, hints what to check (noteReception).
 void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 }  // namespace reading

@@ -24,6 +24,19 @@ enum class LineFailure {
 // Unknown when the library does not say.
 enum class PortState { Unknown, Closed, Open, Gone };
 
+// What the device behind a port is, for the user to recognise it.
+struct DeviceIdentity {
+    enum class Kind { NoDevice, Absent, Other, BuiltIn, Usb } kind = Kind::Other;
+    std::string name;  // a USB adapter's product and maker: "FT232R USB UART (FTDI)"
+};
+
+// Another program that has a port's device open.
+struct PortHolder {
+    std::int32_t pid = 0;
+    std::string program;  // empty when it can't be told
+    bool operator==(const PortHolder&) const = default;
+};
+
 class SerialLine {
 public:
     virtual ~SerialLine() = default;
@@ -53,6 +66,11 @@ public:
     virtual std::optional<std::string> deviceOf(std::int16_t /*port*/) { return std::nullopt; }
     virtual LineFailure lastFailure(std::int16_t /*port*/) { return LineFailure::Unknown; }
     virtual PortState portState(std::int16_t /*port*/) { return PortState::Unknown; }
+    // What the port's device is, and who else holds it (nothing when none is seen); nothing
+    // when the library can't tell. The holder is looked for through the whole system: not per
+    // tick.
+    virtual std::optional<DeviceIdentity> identityOf(std::int16_t /*port*/) { return std::nullopt; }
+    virtual std::optional<PortHolder> holderOf(std::int16_t /*port*/) { return std::nullopt; }
 };
 
 }  // namespace reading

@@ -2,10 +2,11 @@
 
 namespace reading {
 
-void stopReading(const ReaderState& state, SerialLine& line, ReaderWindow& window) {
+void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     line.closeCom(state.portNumber);
     window.showStatus(kStatusOff);
     window.explainStatus({});
+    state.reception = {};
 }
 
 void clearText(ReaderWindow& window) { window.clearReceived(); }

@@ -6,8 +6,8 @@
 namespace reading {
 
 // Stop button: closes the port and shows "COM VYPNUT"; portNumber stays, so the poll keeps
-// asking the closed port, which has nothing.
-void stopReading(const ReaderState& state, SerialLine& line, ReaderWindow& window);
+// asking the closed port, which has nothing; the status tooltip is cleared and stays so.
+void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 // Clear button: empties the received text only.
 void clearText(ReaderWindow& window);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "rs232.h"
+
 namespace rs232 {
 
 namespace {
@@ -36,7 +38,49 @@ std::string socketOf(const fs::path& tty) {
     return device.string();
 }
 
+// The first line of a sysfs attribute, empty when there is none.
+std::string attribute(const fs::path& file) {
+    std::string line;
+    std::getline(std::ifstream(file), line);
+    return line;
+}
+
+// The USB device that `device` (a sysfs device folder) belongs to: the nearest folder above it
+// with a vendor id. Empty when it is not on USB.
+fs::path usbDeviceAbove(fs::path device, const fs::path& devices) {
+    for (; device.string().starts_with(devices.string()) && device != devices &&
+           device != device.parent_path();
+         device = device.parent_path()) {
+        if (fs::exists(device / "idVendor")) return device;
+    }
+    return {};
+}
+
+std::string productAndMaker(const fs::path& usbDevice) {
+    const std::string product = attribute(usbDevice / "product");
+    const std::string maker = attribute(usbDevice / "manufacturer");
+    if (product.empty() || maker.empty()) return product + maker;
+    return product + " (" + maker + ")";
+}
+
 }  // namespace
+
+DeviceIdentity identify(const std::string& device, const std::string& sysfs) {
+    if (device.empty()) return {RS232_KIND_NONE, {}};
+    std::error_code error;
+    const fs::path node = fs::canonical(device, error);  // /dev/serial/by-id/... is a link
+    if (error) return {RS232_KIND_ABSENT, {}};
+    // A pseudo-terminal, or a node that is no tty at all, has no folder here.
+    const fs::path tty = fs::path(sysfs) / "class/tty" / node.filename();
+    if (const fs::path sysfsDevice = fs::canonical(tty / "device", error); !error) {
+        const fs::path devices = fs::canonical(fs::path(sysfs) / "devices", error);
+        if (const fs::path usb = usbDeviceAbove(sysfsDevice, devices); !usb.empty())
+            return {RS232_KIND_USB, productAndMaker(usb)};
+    }
+    if (numberAfter(node.filename().string(), "ttyS") >= 0 && hasUart(tty))
+        return {RS232_KIND_BUILT_IN, {}};
+    return {RS232_KIND_OTHER, {}};
+}
 
 std::vector<SerialPort> serialPorts(const std::string& sysfs, const std::string& dev) {
     std::vector<std::pair<int, SerialPort>> uarts;

@@ -71,6 +71,25 @@ enum {
 };
 RS232_API int16_t RS232_STATE(int16_t port);
 
+// What the device behind port `port` (the one RS232_DEVICE names) is.
+enum {
+    RS232_KIND_NONE = 0,      // the port stands for no device
+    RS232_KIND_ABSENT = 1,    // it names a device that is not there (RS232_COM<n>, unplugged)
+    RS232_KIND_OTHER = 2,     // a device that sysfs does not describe, such as a pseudo-terminal
+    RS232_KIND_BUILT_IN = 3,  // the PC's own port: a ttyS with a UART behind it
+    RS232_KIND_USB = 4        // a USB adapter
+};
+// Returns the kind of port `port`'s device; for a USB adapter writes its product and maker as
+// it reports them ("FT232R USB UART (FTDI)", empty when it gives neither) into `buffer`, cut to
+// `size` bytes with the closing NUL.
+RS232_API int16_t RS232_ADAPTER(int16_t port, char* buffer, int32_t size);
+
+// Returns the PID of another process that holds port `port`'s device, as a live lock file
+// LCK..<name> in /var/lock or /run/lock or its open descriptors in /proc (our user's processes
+// only) show, and writes its program name into `buffer` as RS232_ADAPTER does; 0 when none is
+// seen. It reads sysfs and /proc: call it when a user asks, not on every read.
+RS232_API int32_t RS232_HOLDER(int16_t port, char* buffer, int32_t size);
+
 #ifdef __cplusplus
 }
 #endif

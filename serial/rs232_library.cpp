@@ -40,6 +40,8 @@ void Rs232Library::loadOnce() {
     deviceOf_ = resolve<DeviceOf>(handle_, "RS232_DEVICE");
     lastError_ = resolve<LastError>(handle_, "RS232_ERROR");
     state_ = resolve<State>(handle_, "RS232_STATE");
+    adapter_ = resolve<Adapter>(handle_, "RS232_ADAPTER");
+    holder_ = resolve<Holder>(handle_, "RS232_HOLDER");
 }
 
 std::int16_t Rs232Library::openCom(std::int16_t port, std::int32_t baud, std::int16_t parity,
@@ -102,6 +104,29 @@ reading::PortState Rs232Library::portState(std::int16_t port) {
         case RS232_GONE: return PortState::Gone;
         default: return PortState::Unknown;
     }
+}
+
+std::optional<reading::DeviceIdentity> Rs232Library::identityOf(std::int16_t port) {
+    using Kind = reading::DeviceIdentity::Kind;
+    loadOnce();
+    if (adapter_ == nullptr) return std::nullopt;
+    char name[256] = "";
+    switch (adapter_(port, name, sizeof name)) {
+        case RS232_KIND_NONE: return reading::DeviceIdentity{Kind::NoDevice, {}};
+        case RS232_KIND_ABSENT: return reading::DeviceIdentity{Kind::Absent, {}};
+        case RS232_KIND_BUILT_IN: return reading::DeviceIdentity{Kind::BuiltIn, {}};
+        case RS232_KIND_USB: return reading::DeviceIdentity{Kind::Usb, name};
+        default: return reading::DeviceIdentity{Kind::Other, {}};
+    }
+}
+
+std::optional<reading::PortHolder> Rs232Library::holderOf(std::int16_t port) {
+    loadOnce();
+    if (holder_ == nullptr) return std::nullopt;
+    char program[64] = "";
+    const std::int32_t pid = holder_(port, program, sizeof program);
+    if (pid <= 0) return std::nullopt;
+    return reading::PortHolder{pid, program};
 }
 
 }  // namespace serial

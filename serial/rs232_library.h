@@ -30,6 +30,8 @@ public:
     std::optional<std::string> deviceOf(std::int16_t port) override;
     reading::LineFailure lastFailure(std::int16_t port) override;
     reading::PortState portState(std::int16_t port) override;
+    std::optional<reading::DeviceIdentity> identityOf(std::int16_t port) override;
+    std::optional<reading::PortHolder> holderOf(std::int16_t port) override;
 
 private:
     // The routines' types as the library's own header declares them.
@@ -40,6 +42,8 @@ private:
     using DeviceOf = decltype(&RS232_DEVICE);
     using LastError = decltype(&RS232_ERROR);
     using State = decltype(&RS232_STATE);
+    using Adapter = decltype(&RS232_ADAPTER);
+    using Holder = decltype(&RS232_HOLDER);
 
     void loadOnce();
 
@@ -53,6 +57,8 @@ private:
     DeviceOf deviceOf_ = nullptr;
     LastError lastError_ = nullptr;
     State state_ = nullptr;
+    Adapter adapter_ = nullptr;
+    Holder holder_ = nullptr;
 };
 
 }  // namespace serial

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "reading/receive_poll.h"
+#include "reading/stop_clear_exit.h"
+
 #include "fakes.h"
 
 namespace {
@@ -160,10 +163,12 @@ TEST_F(ConnectionStart, FailedStartExplainsWhyInCzech) {
     }
 }
 
-TEST_F(ConnectionStart, SuccessNamesTheDeviceAndALibraryThatCantTellSaysNothing) {
+TEST_F(ConnectionStart, SuccessNamesThePortAndItsSettingsAndALibraryThatCantTellSaysWhy) {
     line.devices[1] = "/dev/ttyUSB0";
     start();
-    EXPECT_EQ(window.explanation, "COM1: /dev/ttyUSB0");
+    EXPECT_EQ(window.explanation,
+              "COM1: /dev/ttyUSB0\n1200 Bd, 8 datových bitů, bez parity, 1 stop bit\n"
+              "Přijato od startu: 0 bajtů.");
 
     line.devices.clear();  // neither the device nor the reason is known
     line.openResult = 0;
@@ -174,11 +179,131 @@ TEST_F(ConnectionStart, SuccessNamesTheDeviceAndALibraryThatCantTellSaysNothing)
     EXPECT_EQ(window.explanation, "");
 }
 
-TEST_F(ConnectionStart, PortZeroIsExplainedWithoutAskingTheLibrary) {
-    window.texts[0] = "8";
+// What the port is, in words the user knows it by, and who else has it open.
+TEST_F(ConnectionStart, TheOpenPortIsNamedAsTheUserKnowsIt) {
+    using Kind = reading::DeviceIdentity::Kind;
+    const struct {
+        reading::DeviceIdentity identity;
+        const char* firstLine;
+    } rows[] = {
+        {{Kind::Usb, "FT232R USB UART (FTDI)"}, "COM1: /dev/ttyUSB0 – FT232R USB UART (FTDI)"},
+        {{Kind::Usb, ""}, "COM1: /dev/ttyUSB0 – USB adaptér"},
+        {{Kind::BuiltIn, ""}, "COM1: /dev/ttyUSB0 – port počítače"},
+        {{Kind::Other, ""}, "COM1: /dev/ttyUSB0"},
+    };
+    line.devices[1] = "/dev/ttyUSB0";
+    for (const auto& row : rows) {
+        line.identities[1] = row.identity;
+        start();
+        EXPECT_EQ(window.explanation.substr(0, window.explanation.find('\n')), row.firstLine);
+    }
+
+    line.holder = reading::PortHolder{4321, "cat"};
+    start();
+    EXPECT_NE(window.explanation.find("Port má otevřený i program „cat“ (PID 4321)"),
+              std::string::npos)
+        << window.explanation;
+}
+
+TEST_F(ConnectionStart, AHolderIsLookedForOnlyWhereADeviceIs) {
+    using Kind = reading::DeviceIdentity::Kind;
+    line.openResult = 0;
+    line.failure = reading::LineFailure::NoDevice;
+    for (const auto& [device, kind] :
+         {std::pair{"", Kind::NoDevice}, {"/dev/ttyUSB7", Kind::Absent}}) {
+        line.devices[1] = device;
+        line.identities[1] = {kind, ""};
+        testing::internal::CaptureStderr();
+        start();
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(line.holderLookups, 0);
+}
+
+TEST_F(ConnectionStart, APortThatAnotherProgramHoldsNamesIt) {
+    line.openResult = 0;
+    line.failure = reading::LineFailure::Busy;
+    line.devices[1] = "/dev/ttyUSB0";
+    line.holder = reading::PortHolder{1234, "minicom"};
     testing::internal::CaptureStderr();
     start();
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(line.opens.empty());
-    EXPECT_EQ(window.explanation, "Port 0 není: vyberte port COM1 až COM7.");
+    EXPECT_EQ(window.explanation,
+              "COM1 (/dev/ttyUSB0): port používá jiný program. Zavřete ho a zkuste to znovu. "
+              "Drží ho program „minicom“ (PID 1234).");
+}
+
+// What the user typed is quoted back, not the port number it was read as.
+TEST_F(ConnectionStart, ASettingThatGivesNoPortQuotesWhatWasTyped) {
+    const struct {
+        std::size_t box;
+        const char* text;
+        const char* says;
+    } rows[] = {
+        {0, "8", "„8“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."},
+        {0, "COM3", "„COM3“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."},
+        {0, "0 COM0", "„0 COM0“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."},
+        {0, "1e400", "„1e400“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."},
+        {1, "1e10", "„1e10“ je příliš velké číslo pro položku rychlost v baudech."},
+        {5, "99999 buf", "„99999 buf“ je příliš velké číslo pro položku vyrovnávací paměť."},
+    };
+    for (const auto& row : rows) {
+        window.texts = fakes::RecordingWindow().texts;
+        window.texts[row.box] = row.text;
+        testing::internal::CaptureStderr();
+        start();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "cd4021-reader: " + std::string(row.says) + "\n");
+        EXPECT_TRUE(line.opens.empty());
+        EXPECT_EQ(window.explanation, row.says);
+    }
+}
+
+// While the port is open, the status tooltip counts what has come and, after some silence,
+// says what to check; the poll's count is its clock.
+struct StatusTooltip : ConnectionStart {
+    void poll(int times = 1) {
+        for (int i = 0; i < times; ++i) reading::pollReceived(state, line, window);
+    }
+    bool hints() const { return window.explanation.find("nic nepřišlo") != std::string::npos; }
+};
+
+TEST_F(StatusTooltip, CountsTheBytesAndHintsOnlyAfterSilence) {
+    line.devices[1] = "/dev/ttyUSB0";
+    start();
+    poll(reading::kSilentPollsBeforeHint - 1);
+    EXPECT_FALSE(hints());
+    EXPECT_EQ(line.holderLookups, 1) << "at the start only";
+    line.holder = reading::PortHolder{99, "cat"};
+    poll();
+    EXPECT_TRUE(hints()) << window.explanation;
+    EXPECT_NE(window.explanation.find("„cat“ (PID 99)"), std::string::npos)
+        << "looked for again when nothing comes";
+    poll(1000);
+    EXPECT_EQ(line.holderLookups, 2) << "once, not at every silent poll";
+
+    line.holder.reset();
+    line.codes = {'1', '3', '7', 13, 10};
+    poll();
+    EXPECT_FALSE(hints());
+    EXPECT_NE(window.explanation.find("Přijato od startu: 5 bajtů."), std::string::npos)
+        << "every byte, the line feed that is not shown too";
+    line.codes = {'2', 13};
+    poll();
+    EXPECT_NE(window.explanation.find("Přijato od startu: 7 bajtů."), std::string::npos);
+    poll(reading::kSilentPollsBeforeHint);
+    EXPECT_TRUE(hints()) << "silent again";
+}
+
+TEST_F(StatusTooltip, AStopClearsItForGood) {
+    start();
+    reading::stopReading(state, line, window);
+    poll(2 * reading::kSilentPollsBeforeHint);
+    EXPECT_EQ(window.explanation, "");
+    line.openResult = 0;
+    testing::internal::CaptureStderr();
+    start();  // a failed start says nothing of an earlier open
+    testing::internal::GetCapturedStderr();
+    poll(2 * reading::kSilentPollsBeforeHint);
+    EXPECT_FALSE(hints());
 }

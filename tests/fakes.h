@@ -52,6 +52,18 @@ public:
     std::optional<std::string> deviceOf(std::int16_t port) override { return devices[port]; }
     reading::LineFailure lastFailure(std::int16_t) override { return failure; }
     reading::PortState portState(std::int16_t) override { return state; }
+    std::map<std::int16_t, reading::DeviceIdentity> identities;
+    std::optional<reading::PortHolder> holder;
+    int holderLookups = 0;
+    std::optional<reading::DeviceIdentity> identityOf(std::int16_t port) override {
+        const auto found = identities.find(port);
+        if (found == identities.end()) return std::nullopt;
+        return found->second;
+    }
+    std::optional<reading::PortHolder> holderOf(std::int16_t) override {
+        ++holderLookups;
+        return holder;
+    }
 };
 
 class RecordingWindow final : public reading::ReaderWindow {

@@ -85,7 +85,9 @@ TEST_F(Faults, UnpluggedDeviceShowsErrorWithWhyAndComesBackByItself) {
     open(library);
     click("Command1");
     ASSERT_EQ(status(), "COM ZAPNUT");
-    EXPECT_EQ(tooltip(), QString::fromStdString("COM1: " + com1.string()));
+    EXPECT_EQ(tooltip(), QString::fromStdString("COM1: " + com1.string() +
+                                                "\n1200 Bd, 8 datových bitů, bez parity, 1 stop "
+                                                "bit\nPřijato od startu: 0 bajtů."));
     first->send("1\r");
     EXPECT_EQ(tickUntil(3), "1\r\n");
 

@@ -295,20 +295,102 @@ TEST_F(Form1Test, ContextMenuIsCzech) {
 namespace {
 
 TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
-    line.devices = {{1, "/dev/ttyS0"}, {2, "/dev/ttyUSB0"}, {3, ""}, {4, ""}};
+    using Kind = reading::DeviceIdentity::Kind;
+    line.devices = {{1, "/dev/ttyS0"}, {2, "/dev/ttyUSB0"}, {3, "/dev/ttyUSB5"}, {4, ""}};
+    line.identities = {{1, {Kind::BuiltIn, ""}},
+                       {2, {Kind::Usb, "FT232R USB UART (FTDI)"}},
+                       {3, {Kind::Absent, ""}},
+                       {4, {Kind::NoDevice, ""}}};
+    line.holder = reading::PortHolder{77, "cat"};
     auto* combo1 = control<QComboBox>("Combo1");
+    combo1->setFocus();  // tabbed to, as it was
+    EXPECT_EQ(combo1->toolTip(), QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
     combo1->showPopup();
-    EXPECT_EQ(combo1->itemData(0, Qt::ToolTipRole).toString(), "COM1: /dev/ttyS0");
-    EXPECT_EQ(combo1->itemData(1, Qt::ToolTipRole).toString(), "COM2: /dev/ttyUSB0");
+    EXPECT_EQ(line.holderLookups, 0) << "not for each entry of the list as it opens";
+    EXPECT_EQ(combo1->itemData(0, Qt::ToolTipRole).toString(),
+              QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
+    EXPECT_EQ(combo1->itemData(1, Qt::ToolTipRole).toString(),
+              QString::fromUtf8("COM2: /dev/ttyUSB0 – FT232R USB UART (FTDI)"));
     EXPECT_EQ(combo1->itemData(2, Qt::ToolTipRole).toString(),
-              QString::fromUtf8("COM3: žádné zařízení"));
+              QString::fromUtf8("COM3: /dev/ttyUSB5 – nepřipojeno"));
+    EXPECT_EQ(combo1->itemData(3, Qt::ToolTipRole).toString(),
+              QString::fromUtf8("COM4: žádné zařízení"));
     combo1->hidePopup();
+    line.holder.reset();
 
-    combo1->setEditText("2 COM2");
-    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), combo1->mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(combo1, &help);
-    EXPECT_EQ(combo1->toolTip(), "COM2: /dev/ttyUSB0");
+    const auto tooltipFor = [combo1](const char* text) {
+        combo1->setEditText(QString::fromUtf8(text));
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), combo1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(combo1, &help);
+        QToolTip::hideText();
+        return combo1->toolTip();
+    };
+    EXPECT_EQ(tooltipFor("2 COM2"),
+              QString::fromUtf8("COM2: /dev/ttyUSB0 – FT232R USB UART (FTDI)"));
+    EXPECT_EQ(tooltipFor("9"), QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
+    EXPECT_EQ(tooltipFor("COM3"),
+              QString::fromUtf8("„COM3“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."));
+    combo1->setEditText("4");  // by keyboard: the description follows without a pointer
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(combo1)->text(QAccessible::Description),
+              QString::fromUtf8("COM4: žádné zařízení"));
+    line.holder = reading::PortHolder{77, "cat"};
+    EXPECT_TRUE(tooltipFor("1").contains(QString::fromUtf8("program „cat“ (PID 77)")));
+}
+
+// The boxes have no captions: their tooltips say what each is, as screen readers name them.
+TEST_F(Form1Test, EverySettingBoxAndButtonSaysWhatItIsFor) {
+    for (const char* name : {"Combo2", "Combo3", "Combo4", "Combo5", "Combo6"}) {
+        auto* box = control<QComboBox>(name);
+        EXPECT_TRUE(box->toolTip().startsWith(box->accessibleName() + ": ")) << name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description),
+                  box->toolTip())
+            << name;
+    }
+    EXPECT_TRUE(control<QComboBox>("Combo6")->toolTip().contains(QString::fromUtf8("nic nemění")));
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5"})
+        EXPECT_FALSE(control<QPushButton>(name)->toolTip().isEmpty()) << name;
+    const QString save = control<QPushButton>("Command5")->toolTip();
+    EXPECT_TRUE(save.contains(QString::fromUtf8("nijak neohlásí"))) << save.toStdString();
+    EXPECT_TRUE(save.contains(QString::fromUtf8("celé pole znovu"))) << save.toStdString();
+}
+
+TEST_F(Form1Test, TheSaveButtonTellsWhenWhereAndHowMuchItLastSaved) {
+    TempDir dir;
+    click("Command1");
+    line.codes = {'1', '3', '7', 13, 10};
+    tick();
+    click("Command5");
+    const QString file = QString::fromStdString((dir.path() / "DATA.TXT").string());
+    const QString saved = control<QPushButton>("Command5")->toolTip();
+    EXPECT_TRUE(saved.contains(file)) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith(
+        QString::fromUtf8("Naposledy uloženo v 08:30:00: z pole 5 bajtů, soubor má teď 47 bajtů.")))
+        << saved.toStdString();
+
+    std::filesystem::remove(dir.path() / "DATA.TXT");
+    std::filesystem::create_directory(dir.path() / "DATA.TXT");
+    click("Command5");  // fails: the last save is still the one that succeeded
+    form.findChild<QMessageBox*>()->close();
+    EXPECT_EQ(control<QPushButton>("Command5")->toolTip(), saved);
+}
+
+// While the port is open, the status tooltip gives its settings and what has come so far, and
+// changes in place while it is shown.
+TEST_F(Form1Test, TheStatusTooltipCountsWhatHasCome) {
+    line.devices[1] = "/dev/ttyUSB0";
+    click("Command1");
+    auto* label1 = control<QLabel>("Label1");
+    EXPECT_EQ(label1->toolTip(),
+              QString::fromUtf8("COM1: /dev/ttyUSB0\n1200 Bd, 8 datových bitů, bez parity, 1 "
+                                "stop bit\nPřijato od startu: 0 bajtů."));
+    QToolTip::showText(label1->mapToGlobal(QPoint(2, 2)), label1->toolTip(), label1);
+    line.codes = {'4', '2', 13};
+    tick();
+    EXPECT_TRUE(label1->toolTip().endsWith(QString::fromUtf8("Přijato od startu: 3 bajty.")));
+    EXPECT_EQ(QToolTip::text(), label1->toolTip());
     QToolTip::hideText();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label1)->text(QAccessible::Description),
+              label1->toolTip());
 }
 
 TEST_F(Form1Test, WithoutTheLibrarysExtensionNoTooltipGuesses) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "rs232.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,6 +31,19 @@ struct FakeSysfs {
         fs::create_directories(root / "class/tty" / name);
         fs::create_directory_symlink(device, root / "class/tty" / name / "device");
     }
+    // What the USB device `usbDevice` (a folder above an adapter's interface) says of itself.
+    void usbStrings(const std::string& usbDevice, const char* product, const char* maker) {
+        const fs::path folder = root / "devices/pci0000:00" / usbDevice;
+        std::ofstream(folder / "idVendor") << "0403\n";
+        if (product != nullptr) std::ofstream(folder / "product") << product << "\n";
+        if (maker != nullptr) std::ofstream(folder / "manufacturer") << maker << "\n";
+    }
+    // The device node, as a plain file standing for it.
+    std::string node(const std::string& name) {
+        fs::create_directories(root / "dev");
+        std::ofstream(root / "dev" / name);
+        return (root / "dev" / name).string();
+    }
 };
 
 TEST(PortDiscovery, RealUartsByNumberThenAdaptersBySocket) {
@@ -50,6 +65,47 @@ TEST(PortDiscovery, RealUartsByNumberThenAdaptersBySocket) {
     // An adapter is known by its socket, not by its tty's name, which a replug may change.
     EXPECT_EQ(ports[3].stableName, (sysfs.root / "devices/pci0000:00/usb1/1-1/1-1:1.0").string());
     EXPECT_EQ(ports[0].stableName, "/dev/ttyS0");
+}
+
+// What a tooltip can call a port: USB adapters by what they say of themselves, found above
+// the tty's device link, whose depth differs between usb-serial and ACM.
+TEST(PortDiscovery, IdentifiesAdaptersAndThePcsOwnPorts) {
+    FakeSysfs sysfs;
+    sysfs.uart("ttyS0", 4);
+    fs::create_directories(sysfs.root / "devices/pnp0/00:05");  // where a PC's port sits
+    fs::create_directory_symlink(sysfs.root / "devices/pnp0/00:05",
+                                 sysfs.root / "class/tty/ttyS0/device");
+    sysfs.uart("ttyS1", 0);
+    sysfs.adapter("ttyUSB0", "usb1/1-1/1-1:1.0");
+    sysfs.usbStrings("usb1/1-1", "FT232R USB UART", "FTDI");
+    sysfs.adapter("ttyACM0", "usb1/1-2/1-2:1.0");
+    sysfs.usbStrings("usb1/1-2", "PICAXE USB", nullptr);
+    sysfs.adapter("ttyUSB1", "usb2/2-1/2-1:1.0");
+    sysfs.usbStrings("usb2/2-1", nullptr, nullptr);
+    fs::create_directories(sysfs.root / "dev/serial/by-id");
+    fs::create_symlink("../../ttyUSB0", sysfs.root / "dev/serial/by-id/usb-FTDI_FT232R-if00");
+
+    const struct {
+        std::string device;
+        int kind;
+        const char* name;
+    } rows[] = {
+        {sysfs.node("ttyUSB0"), RS232_KIND_USB, "FT232R USB UART (FTDI)"},
+        {(sysfs.root / "dev/serial/by-id/usb-FTDI_FT232R-if00").string(), RS232_KIND_USB,
+         "FT232R USB UART (FTDI)"},
+        {sysfs.node("ttyACM0"), RS232_KIND_USB, "PICAXE USB"},
+        {sysfs.node("ttyUSB1"), RS232_KIND_USB, ""},
+        {sysfs.node("ttyS0"), RS232_KIND_BUILT_IN, ""},
+        {sysfs.node("ttyS1"), RS232_KIND_OTHER, ""},  // no UART behind it
+        {sysfs.node("pts7"), RS232_KIND_OTHER, ""},   // not in sysfs
+        {(sysfs.root / "dev/ttyUSB9").string(), RS232_KIND_ABSENT, ""},
+        {"", RS232_KIND_NONE, ""},
+    };
+    for (const auto& row : rows) {
+        const rs232::DeviceIdentity identity = rs232::identify(row.device, sysfs.root.string());
+        EXPECT_EQ(identity.kind, row.kind) << row.device;
+        EXPECT_EQ(identity.name, row.name) << row.device;
+    }
 }
 
 TEST(PortDiscovery, NoSysfsMeansNoPorts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "reading/connection_start.h"
 #include "reading/stop_clear_exit.h"
 
 namespace {
@@ -118,8 +119,8 @@ TEST_F(ReceivePoll, AfterClearNewTextStartsFresh) {
 // "COM ZAPNUT" again when the library has it open again.
 TEST_F(ReceivePoll, ADeviceThatGoesShowsErrorOnceAndOnAgainWhenBack) {
     using reading::LineFailure, reading::PortState;
-    window.status = "COM ZAPNUT";
     line.devices[1] = "/dev/ttyUSB0";
+    reading::startConnection(state, line, window);
     line.state = PortState::Gone;
     line.failure = LineFailure::Disconnected;
     testing::internal::CaptureStderr();
@@ -138,9 +139,11 @@ TEST_F(ReceivePoll, ADeviceThatGoesShowsErrorOnceAndOnAgainWhenBack) {
     EXPECT_NE(window.explanation.find("odmítla nastavení"), std::string::npos);
 
     line.state = PortState::Open;
+    line.devices[1] = "/dev/ttyUSB1";  // the same socket, another name
     line.codes = {'7', 13};
     tick();
     EXPECT_EQ(window.status, "COM ZAPNUT");
-    EXPECT_EQ(window.explanation, "COM1: /dev/ttyUSB0");
+    EXPECT_TRUE(window.explanation.starts_with("COM1: /dev/ttyUSB1\n")) << window.explanation;
+    EXPECT_NE(window.explanation.find("Přijato od startu: 2 bajty."), std::string::npos);
     EXPECT_EQ(window.received, "7\r\n");
 }

@@ -38,9 +38,13 @@ TEST(Rs232Library, TheExtensionIsUsedWhereItIs) {
     serial::Rs232Library line;
     EXPECT_EQ(line.deviceOf(3), device.devicePath());
     EXPECT_EQ(line.portState(3), reading::PortState::Closed);
+    EXPECT_EQ(line.holderOf(3), std::nullopt);
     testpty::mapPort(3, "/dev/null");
     EXPECT_EQ(line.openCom(3, 1200, 0, 8, 0, 100, 1), 0);
     EXPECT_EQ(line.lastFailure(3), reading::LineFailure::NotASerialPort);
+    EXPECT_EQ(line.identityOf(3)->kind, reading::DeviceIdentity::Kind::Other);
+    testpty::mapPort(3, "/dev/ttyUSB_not_plugged_in");
+    EXPECT_EQ(line.identityOf(3)->kind, reading::DeviceIdentity::Kind::Absent);
 }
 
 TEST(Rs232Library, ALibraryWithOnlyTheThreeRoutinesWorksAsBefore) {
@@ -51,6 +55,8 @@ TEST(Rs232Library, ALibraryWithOnlyTheThreeRoutinesWorksAsBefore) {
     EXPECT_EQ(line.deviceOf(3), std::nullopt);
     EXPECT_EQ(line.lastFailure(3), reading::LineFailure::Unknown);
     EXPECT_EQ(line.portState(3), reading::PortState::Unknown);
+    EXPECT_EQ(line.identityOf(3), std::nullopt);
+    EXPECT_EQ(line.holderOf(3), std::nullopt);
     device.send("5");
     EXPECT_EQ(firstByte(line, 3), '5');
     line.closeCom(3);

@@ -11,8 +11,10 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
+#include <filesystem>
 
 #include "control_table.h"
+#include "control_tooltips.h"
 #include "port_tooltips.h"
 #include "reading/connection_start.h"
 #include "reading/receive_poll.h"
@@ -131,6 +133,7 @@ void Form1::buildControls() {
             button->setAccessibleName(button->text());  // the caption as one line, as it is said
             wrapCaption(button);
         }
+        control->setToolTip(fixedToolTip(row.name, control->accessibleName()));
         byTabIndex.emplace_back(row.tabIndex, control);
         keep(row.name, control);
     }
@@ -187,8 +190,11 @@ void Form1::wireEvents() {
     connect(command4_, &QPushButton::clicked, this, [this] { stopReading(state_, line_, *this); });
     connect(command2_, &QPushButton::clicked, this, [this] { clearText(*this); });
     connect(command3_, &QPushButton::clicked, this, [this] { exitProgram(state_, line_, *this); });
-    connect(command5_, &QPushButton::clicked, this, [this] { saveValue(*this, clock_); });
-    new PortTooltips(settings_[0], [this](std::int16_t port) { return line_.deviceOf(port); });
+    connect(command5_, &QPushButton::clicked, this, [this] { save(); });
+    command5_->setToolTip(saveToolTip(valueLogPath(), std::nullopt));
+    new PortTooltips(settings_[0], [this](std::int16_t port, bool lookForHolder) {
+        return reading::portFacts(line_, port, lookForHolder);
+    });
     // The window closing runs windowClosing(), in closeEvent().
 }
 
@@ -201,6 +207,24 @@ void Form1::showEvent(QShowEvent* event) {
     const QMargins frame(client.left() - whole.left(), client.top() - whole.top(),
                          whole.right() - client.right(), whole.bottom() - client.bottom());
     if (!frame.isNull()) setGeometry(keptOnScreen(client, frame, screen()->availableGeometry()));
+}
+
+// The save, and after one that succeeded, what it saved in the button's tooltip.
+void Form1::save() {
+    reading::TimeOfDay savedAt;
+    const int failuresBefore = saveFailures_;
+    reading::saveValue(*this, [this, &savedAt] { return savedAt = clock_(); });
+    if (saveFailures_ != failuresBefore) return;
+    std::error_code unknown;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(valueLogPath(), unknown);
+    command5_->setToolTip(saveToolTip(
+        valueLogPath(), SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
+}
+
+std::string Form1::valueLogPath() {
+    std::error_code unknown;
+    const std::filesystem::path file = std::filesystem::absolute(reading::kValueLogFile, unknown);
+    return unknown ? reading::kValueLogFile : file.string();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -217,9 +241,7 @@ reading::SettingTexts Form1::settingTexts() const {
 
 void Form1::showStatus(std::string_view status) { label1_->showStatus(fromUtf8(status)); }
 
-void Form1::explainStatus(std::string_view explanation) {
-    label1_->setToolTip(fromUtf8(explanation));
-}
+void Form1::explainStatus(std::string_view explanation) { label1_->explain(fromUtf8(explanation)); }
 
 void Form1::appendReceived(std::string_view bytes) {
     text4_->append(bytes);
@@ -244,6 +266,7 @@ bool Form1::writeReceived(int fd) const {
 }
 
 void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {
+    ++saveFailures_;
     const QString text = QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
                              .arg(fromUtf8(file), fromUtf8(reason));
     showNotice(saveFailureBox_, text);

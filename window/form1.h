@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "reading/reader_window.h"
@@ -50,6 +51,8 @@ private:
     void keep(std::string_view name, QWidget* control);
     void wireEvents();
     void showNotice(QPointer<QMessageBox>& box, const QString& text);
+    void save();
+    static std::string valueLogPath();
 
     reading::SerialLine& line_;
     reading::Clock clock_;
@@ -68,6 +71,7 @@ private:
     QPointer<QMessageBox> saveFailureBox_;  // one at a time
     QPointer<QMessageBox> heldInMemoryBox_;
     bool shownBefore_ = false;
+    int saveFailures_ = 0;  // to tell a save that succeeded from one that failed
 };
 
 }  // namespace window

@@ -1,12 +1,13 @@
-// Combo1's tooltips: which device each COM entry, and the text in the box, stands for. They are
+// Combo1's tooltips: which device each COM entry, and the text in the box, stands for: its
+// node, what it is, and another program that holds it. They are
 // worked out as they are shown, since adapters come and go while the program runs.
 #pragma once
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
+
+#include "reading/line_report.h"
 
 class QComboBox;
 
@@ -16,18 +17,19 @@ class PortTooltips final : public QObject {
     Q_OBJECT
 
 public:
-    using DeviceOf = std::function<std::optional<std::string>(std::int16_t port)>;
-    PortTooltips(QComboBox* combo, DeviceOf deviceOf);
+    using FactsOf = std::function<reading::PortFacts(std::int16_t port, bool lookForHolder)>;
+    PortTooltips(QComboBox* combo, FactsOf factsOf);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString describe(const QString& text) const;
+    void describeBox();
+    QString describe(const QString& text, bool lookForHolder) const;
 
     QComboBox* combo_;
     QObject* list_;
-    DeviceOf deviceOf_;
+    FactsOf factsOf_;
 };
 
 }  // namespace window

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCursor>
+#include <QToolTip>
 
 #include "accessible_factory.h"
 
@@ -33,6 +35,12 @@ void StatusLabel::showStatus(const QString& status) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
+}
+
+void StatusLabel::explain(const QString& explanation) {
+    const bool shown = QToolTip::isVisible() && QToolTip::text() == toolTip();
+    setToolTip(explanation);
+    if (shown) QToolTip::showText(QCursor::pos(), explanation, this);
 }
 
 }  // namespace window

@@ -15,6 +15,9 @@ public:
 
     // Shows `status` and, for screen readers, announces it.
     void showStatus(const QString& status);
+    // Sets the tooltip, which is also the description that screen readers give; while it is
+    // shown, it changes in place (the count of bytes goes on rising under the pointer).
+    void explain(const QString& explanation);
 };
 
 }  // namespace window

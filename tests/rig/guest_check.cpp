@@ -1,6 +1,7 @@
 // The rig's guest side: runs inside the Linux guest, loads librs232.so with dlopen as the program
 // does, and answers the host's commands, one per line on standard input, with lines that start
 // with "@ ". What it reports of a port is read from the device itself, beside the library.
+#include <algorithm>
 #include <asm/termbits.h>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +32,7 @@ decltype(&CLOSECOM) closeCom;
 decltype(&RS232_DEVICE) deviceOf;
 decltype(&RS232_ERROR) lastError;
 decltype(&RS232_STATE) portState;
+decltype(&RS232_ADAPTER) adapterOf;
 
 void reply(const std::string& line) { std::cout << "@ " << line << std::endl; }
 
@@ -175,6 +177,16 @@ void run(const std::string& line) {
             answer += " com" + std::to_string(com) + "=" + (*path != '\0' ? path : "none");
         }
         reply(answer);
+    } else if (command == "adapters") {  // each port's kind, and a USB adapter's name
+        std::string answer = "adapters";
+        for (int com = 1; com <= 7; ++com) {
+            char name[256] = "";
+            const int kind = adapterOf(static_cast<std::int16_t>(com), name, sizeof name);
+            std::string word = name;
+            std::replace(word.begin(), word.end(), ' ', '_');  // one field of the answer
+            answer += " com" + std::to_string(com) + "=" + std::to_string(kind) + ":" + word;
+        }
+        reply(answer);
     } else if (command == "state") {
         in >> port;
         const auto number = static_cast<std::int16_t>(port);
@@ -201,9 +213,10 @@ int main() {
         deviceOf = reinterpret_cast<decltype(deviceOf)>(dlsym(library, "RS232_DEVICE"));
         lastError = reinterpret_cast<decltype(lastError)>(dlsym(library, "RS232_ERROR"));
         portState = reinterpret_cast<decltype(portState)>(dlsym(library, "RS232_STATE"));
+        adapterOf = reinterpret_cast<decltype(adapterOf)>(dlsym(library, "RS232_ADAPTER"));
     }
     if (openCom == nullptr || readByte == nullptr || closeCom == nullptr || deviceOf == nullptr ||
-        lastError == nullptr || portState == nullptr) {
+        lastError == nullptr || portState == nullptr || adapterOf == nullptr) {
         reply(std::string("no library: ") + dlerror());
         return 1;
     }

@@ -244,6 +244,13 @@ TEST(Discovery, ComNumbersAreTheRealUartsThenTheAdapter) {
     EXPECT_EQ(devices["com2"], "/dev/ttyS1");
     EXPECT_EQ(devices["com3"], "/dev/ttyUSB0");
     EXPECT_EQ(devices["com4"], "none");
+    // What a tooltip calls them: the PC's own ports, and the adapter by what QEMU's model of it
+    // says of itself over USB.
+    Fields adapters = guest->command("adapters");
+    EXPECT_EQ(adapters["com1"], std::to_string(RS232_KIND_BUILT_IN) + ":");
+    EXPECT_EQ(adapters["com2"], std::to_string(RS232_KIND_BUILT_IN) + ":");
+    EXPECT_EQ(adapters["com3"], std::to_string(RS232_KIND_USB) + ":QEMU_USB_SERIAL_(QEMU)");
+    EXPECT_EQ(adapters["com4"], std::to_string(RS232_KIND_NONE) + ":");
     // The adapter found by its socket comes back after a replug as well.
     unplugAndReplug(3);
 }

@@ -1,0 +1,45 @@
+// The extension routines that tell a user which port is which, and who else holds it.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "device.h"
+#include "port_discovery.h"
+#include "port_holder.h"
+#include "port_table.h"
+#include "rs232.h"
+
+namespace {
+
+using namespace rs232;
+
+// As RS232_DEVICE: a port in use stands for its own device, others for what their number
+// gives out now.
+std::string deviceOf(std::int16_t number) {
+    const Port* port = portNumbered(number);
+    if (port == nullptr) return {};
+    return port->wanted ? port->device : portDevice(number).path;
+}
+
+void copyOut(const std::string& text, char* buffer, int32_t size) {
+    if (buffer == nullptr || size <= 0) return;
+    const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), copied);
+    buffer[copied] = '\0';
+}
+
+}  // namespace
+
+extern "C" int16_t RS232_ADAPTER(int16_t port, char* buffer, int32_t size) {
+    const DeviceIdentity identity = identify(deviceOf(port));
+    copyOut(identity.name, buffer, size);
+    return static_cast<int16_t>(identity.kind);
+}
+
+extern "C" int32_t RS232_HOLDER(int16_t port, char* buffer, int32_t size) {
+    const std::string device = deviceOf(port);
+    const auto holder = device.empty() ? std::nullopt : holderOf(device, getpid());
+    copyOut(holder ? holder->program : std::string(), buffer, size);
+    return holder ? holder->pid : 0;
+}

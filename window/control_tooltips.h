@@ -1,0 +1,30 @@
+// The tooltips of the setting boxes and the buttons. A setting box has no caption, so its
+// tooltip starts with what a screen reader calls it; each button's says what it does.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reading/value_log.h"
+
+namespace window {
+
+// The tooltip that control `name` keeps for the whole run; empty for the port box and the
+// status, whose tooltips follow the port, and for "Uložit hodnotu", which saveToolTip gives.
+QString fixedToolTip(std::string_view name, const QString& accessibleName);
+
+struct SavedRecord {
+    reading::TimeOfDay time;
+    std::size_t textBytes = 0;     // what the received-text box held
+    std::uintmax_t fileBytes = 0;  // the file's size after it
+};
+
+// "Uložit hodnotu": where it saves, that it says nothing when it succeeds and that each save
+// writes the whole box again; after a save, when, where and how much.
+QString saveToolTip(const std::string& file, const std::optional<SavedRecord>& last);
+
+}  // namespace window
