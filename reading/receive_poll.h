@@ -11,4 +11,7 @@ namespace reading {
 // again once the library has it open again.
 void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
+// Reads from `port` until nothing is waiting and appends it as the tick does; nothing for 0.
+void drainReceived(std::int16_t port, SerialLine& line, ReaderWindow& window);
+
 }  // namespace reading

@@ -18,7 +18,8 @@ enum class LineFailure {
     SettingRefused,
     RateRefused,
     Disconnected,
-    SystemError
+    SystemError,
+    Console  // the program's own terminal or the system console
 };
 
 // Unknown when the library does not say.

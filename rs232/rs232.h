@@ -59,7 +59,8 @@ enum {
     RS232_SETTING_REFUSED = 5,  // the parity, data or stop bits: unknown, or the line refused them
     RS232_RATE_REFUSED = 6,     // a rate the line can't make within 2 %
     RS232_DISCONNECTED = 7,     // the device went away while the port was open
-    RS232_SYSTEM_ERROR = 8      // any other failure of the system
+    RS232_SYSTEM_ERROR = 8,     // any other failure of the system
+    RS232_CONSOLE = 9           // the program's own terminal or the system console: not taken
 };
 RS232_API int16_t RS232_ERROR(int16_t port);
 

@@ -88,6 +88,7 @@ reading::LineFailure Rs232Library::lastFailure(std::int16_t port) {
         case RS232_RATE_REFUSED: return LineFailure::RateRefused;
         case RS232_DISCONNECTED: return LineFailure::Disconnected;
         case RS232_SYSTEM_ERROR: return LineFailure::SystemError;
+        case RS232_CONSOLE: return LineFailure::Console;
         default: return LineFailure::Unknown;
     }
 }
