@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +20,8 @@ struct Adapter {
 
 // A sysfs tree with one adapter behind ttyUSB0, and its node under `dev`.
 struct Machine {
-    fs::path root = fs::path(testing::TempDir()) / "identity_machine";
+    fs::path root =  // one for each test process, which ctest runs side by side
+        fs::path(testing::TempDir()) / ("identity_machine_" + std::to_string(getpid()));
     fs::path sysfs = root / "sys", dev = root / "dev";
 
     explicit Machine(const Adapter& a) {
