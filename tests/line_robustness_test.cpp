@@ -97,8 +97,13 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     tickFor(50ms);
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(status(), "COM CHYBA");
-    std::vector<std::unique_ptr<testpty::Pty>> others;  // until one gets the freed number
-    while (others.size() < 50 && (others.empty() || others.back()->devicePath() != number))
+    // Until one gets the freed number: those that don't are held, so that the next asks for
+    // the lowest number still free, which another test running beside may hold for a moment.
+    std::vector<std::unique_ptr<testpty::Pty>> others;
+    for (const auto giveUp = std::chrono::steady_clock::now() + 5s;
+         (others.empty() || others.back()->devicePath() != number) && others.size() < 300 &&
+         std::chrono::steady_clock::now() < giveUp;
+         std::this_thread::sleep_for(5ms))
         others.push_back(std::make_unique<testpty::Pty>());
     if (others.back()->devicePath() != number) GTEST_SKIP() << "no terminal got " << number;
     const testpty::Pty& other = *others.back();
