@@ -92,19 +92,20 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     tickFor(100ms);
     ASSERT_EQ(form->receivedText(), "mine");
 
-    first.reset();  // gone, and its number is free
+    first.reset();  // gone; its number is free once the library has let go of it, at a tick
     testing::internal::CaptureStderr();
-    tickFor(50ms);
-    testing::internal::GetCapturedStderr();
-    ASSERT_EQ(status(), "COM CHYBA");
-    // Until one gets the freed number: those that don't are held, so that the next asks for
-    // the lowest number still free, which another test running beside may hold for a moment.
+    tickTimer1(*form);
+    // At once, until one gets the freed number: those that don't are held, so that the next
+    // asks for the lowest number still free, which another test running beside may hold.
     std::vector<std::unique_ptr<testpty::Pty>> others;
     for (const auto giveUp = std::chrono::steady_clock::now() + 5s;
          (others.empty() || others.back()->devicePath() != number) && others.size() < 300 &&
          std::chrono::steady_clock::now() < giveUp;
          std::this_thread::sleep_for(5ms))
         others.push_back(std::make_unique<testpty::Pty>());
+    tickFor(50ms);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status(), "COM CHYBA");
     if (others.back()->devicePath() != number) GTEST_SKIP() << "no terminal got " << number;
     const testpty::Pty& other = *others.back();
     termios before{};
