@@ -44,6 +44,11 @@ std::string failureExplanation(LineFailure failure, std::int16_t port,
             return at +
                    ": toto je terminál, ve kterém program běží, nebo systémová konzole, "
                    "ne sériová linka. Vyberte jiný port.";
+        case LineFailure::Ended:
+            return at +
+                   ": terminál na druhé straně skončil a jeho číslo může dostat jiný program, "
+                   "proto se čtení samo neobnoví. Až druhá strana poběží znovu, stiskněte Start "
+                   "načítání.";
         case LineFailure::Unknown: return {};
     }
     return {};

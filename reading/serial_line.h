@@ -19,7 +19,8 @@ enum class LineFailure {
     RateRefused,
     Disconnected,
     SystemError,
-    Console  // the program's own terminal or the system console
+    Console,  // the program's own terminal or the system console
+    Ended     // a pseudo-terminal whose other side closed, which does not come back
 };
 
 // Unknown when the library does not say.

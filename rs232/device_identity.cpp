@@ -65,4 +65,8 @@ bool sameDevice(const DeviceIdentity& had, const DeviceIdentity& now) {
     return had.pseudoTerminal ? now.name != had.name : now.name == had.name;
 }
 
+bool endsForGood(const DeviceIdentity& identity) {
+    return identity.pseudoTerminal && identity.name.empty();
+}
+
 }  // namespace rs232

@@ -25,4 +25,7 @@ DeviceIdentity identityOf(const std::string& name, const std::string& sysfs = "/
 // terminal in its place) stands for the old one.
 bool sameDevice(const DeviceIdentity& had, const DeviceIdentity& now);
 
+// True for a pseudo-terminal named directly: once gone, nothing is ever the same device.
+bool endsForGood(const DeviceIdentity& identity);
+
 }  // namespace rs232

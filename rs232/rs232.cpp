@@ -74,6 +74,11 @@ std::int16_t openDevice(Port& port, const std::string& path) {
     return RS232_OK;
 }
 
+// Why a port's device is not there: gone for now, or for good.
+std::int16_t lossOf(const Port& port) {
+    return endsForGood(port.identity) ? RS232_ENDED : RS232_DISCONNECTED;
+}
+
 // A port whose device has gone: opens it again once the same device is back. Another device
 // under its name (a reused pseudo-terminal number, another adapter) is left alone.
 void lookForDevice(Port& port) {
@@ -82,7 +87,7 @@ void lookForDevice(Port& port) {
     const std::string path = deviceNow(port.stableName);
     if (path.empty() || !sameDevice(port.identity, identityOf(path))) {
         port.refusedUntilUnplugged = false;
-        port.failure = RS232_DISCONNECTED;
+        port.failure = lossOf(port);
         return;
     }
     if (port.refusedUntilUnplugged) return;
@@ -105,7 +110,7 @@ bool refill(Port& port) {
     // 0 is a hang-up (VMIN is 1, so nothing waiting is EAGAIN); any other error a lost device.
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
     closeDevice(port);
-    port.failure = RS232_DISCONNECTED;
+    port.failure = lossOf(port);
     port.nextLook = Clock::now() + kLookInterval;
     return false;
 }

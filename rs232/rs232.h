@@ -66,7 +66,8 @@ enum {
     RS232_RATE_REFUSED = 6,     // a rate the line can't make within 2 %
     RS232_DISCONNECTED = 7,     // the device went away while the port was open
     RS232_SYSTEM_ERROR = 8,     // any other failure of the system
-    RS232_CONSOLE = 9           // the program's own terminal or the system console: not taken
+    RS232_CONSOLE = 9,          // the program's own terminal or the system console: not taken
+    RS232_ENDED = 10            // a pseudo-terminal's other side closed: it never comes back
 };
 RS232_API int16_t RS232_ERROR(int16_t port);
 

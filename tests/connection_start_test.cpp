@@ -147,6 +147,7 @@ TEST_F(ConnectionStart, FailedStartExplainsWhyInCzech) {
         {LineFailure::RateRefused, "rychlost 1200 Bd linka neumí"},
         {LineFailure::SystemError, "nepodařilo otevřít"},
         {LineFailure::Console, "systémová konzole, ne sériová linka"},
+        {LineFailure::Ended, "čtení samo neobnoví"},
     };
     line.openResult = 0;
     line.devices[1] = "/dev/ttyUSB0";

@@ -114,6 +114,10 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
 
     tickFor(1500ms);  // the library looks four times a second
     EXPECT_EQ(status(), "COM CHYBA");
+    // Named directly, it can never come back; behind a link, a new link may bring it back.
+    const QString why = form->findChild<QWidget*>("Label1")->toolTip();
+    EXPECT_TRUE(why.contains(throughALink ? "bylo odpojeno" : "čtení samo neobnoví"))
+        << why.toStdString();
     EXPECT_EQ(form->receivedText(), "mine");
     termios after{};
     tcgetattr(other.controller(), &after);
