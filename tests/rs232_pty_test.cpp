@@ -275,8 +275,9 @@ TEST_F(Rs232, DeviceNamesTheMappedPath) {
     EXPECT_EQ(std::string(path), "/dev/elsewhere");
 }
 
-// An adapter unplugged while open, and plugged back in behind the same name (a udev symlink
-// here): the port comes back by itself with what was sent after, and nothing twice.
+// A device gone while open, and back behind the same name: a symlink made anew for a new
+// terminal, as picaxe-sim --link makes it. The port comes back by itself with what was sent
+// after, and nothing twice.
 TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
     const std::string link = testing::TempDir() + "rs232_replug_COM1";
     auto first = std::make_unique<testpty::Pty>();
