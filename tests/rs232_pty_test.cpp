@@ -295,7 +295,8 @@ TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
     EXPECT_EQ(RS232_STATE(1), RS232_GONE);
     EXPECT_EQ(RS232_ERROR(1), RS232_DISCONNECTED);
 
-    testpty::Pty second;  // plugged back in
+    testpty::Pty second;  // plugged back in, later than a clock tick of the file system's
+    std::this_thread::sleep_for(20ms);
     std::filesystem::create_symlink(second.devicePath(), link);
     second.send("cd");
     EXPECT_EQ(receive(1, 2), "cd");
