@@ -67,7 +67,7 @@ enum {
     RS232_DISCONNECTED = 7,     // the device went away while the port was open
     RS232_SYSTEM_ERROR = 8,     // any other failure of the system
     RS232_CONSOLE = 9,          // the program's own terminal or the system console: not taken
-    RS232_ENDED = 10            // a pseudo-terminal's other side closed: it never comes back
+    RS232_ENDED = 10  // a pseudo-terminal named directly whose other side closed: never back
 };
 RS232_API int16_t RS232_ERROR(int16_t port);
 
