@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <grp.h>
-#include <sys/stat.h>
+
+#include "permission_advice.h"
 
 namespace reading {
 
 namespace {
 
 std::string com(std::int16_t port) { return "COM" + std::to_string(port); }
-
-// The group that may open `device`, to join for permission; dialout where it can't be told.
-std::string groupOf(std::string_view device) {
-    struct stat st {};
-    if (stat(std::string(device).c_str(), &st) == 0)
-        if (const group* owner = getgrgid(st.st_gid); owner != nullptr && st.st_gid != 0)
-            return owner->gr_name;
-    return "dialout";
-}
 
 std::string quoted(std::string_view text) { return "„" + std::string(text) + "“"; }
 
@@ -124,11 +115,8 @@ std::string failureExplanation(LineFailure failure, std::int16_t port,
     switch (failure) {
         case LineFailure::NoDevice:
             return at + ": zařízení nebylo nalezeno. Připojte kabel, nebo vyberte jiný port.";
-        case LineFailure::NoPermission: {
-            const std::string group = groupOf(path);
-            return at + ": k zařízení nemáte přístup. Přidejte se do skupiny " + group +
-                   " (sudo usermod -aG " + group + " $USER) a znovu se přihlaste.";
-        }
+        case LineFailure::NoPermission:
+            return at + ": k zařízení nemáte přístup. " + permissionAdvice(path);
         case LineFailure::Busy:
             return at + ": port používá jiný program. Zavřete ho a zkuste to znovu.";
         case LineFailure::NotASerialPort: return at + ": toto není sériový port.";
@@ -142,6 +130,15 @@ std::string failureExplanation(LineFailure failure, std::int16_t port,
             return at +
                    ": zařízení bylo odpojeno. Po jeho opětovném připojení čtení pokračuje samo.";
         case LineFailure::SystemError: return at + ": port se nepodařilo otevřít.";
+        case LineFailure::Console:
+            return at +
+                   ": toto je terminál, ve kterém program běží, nebo systémová konzole, "
+                   "ne sériová linka. Vyberte jiný port.";
+        case LineFailure::Ended:
+            return at +
+                   ": terminál na druhé straně skončil a jeho číslo může dostat jiný program, "
+                   "proto se čtení samo neobnoví. Až druhá strana poběží znovu, stiskněte Start "
+                   "načítání.";
         case LineFailure::Unknown: return {};
     }
     return {};

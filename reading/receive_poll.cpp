@@ -34,13 +34,20 @@ void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
 
 void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     if (state.portNumber <= 0) return;
-    // One append per tick: the result is the same as one per byte, at a fraction of the cost.
+    const std::size_t received = drainReceived(state.portNumber, line, window);
+    watchPort(state, line, window);
+    noteReception(state, line, window, received);
+}
+
+std::size_t drainReceived(std::int16_t port, SerialLine& line, ReaderWindow& window) {
+    if (port <= 0) return 0;
+    // One append per drain: the result is the same as one per byte, at a fraction of the cost.
     std::string arrived;
     bool lineBreak = false;
     unsigned char chunk[4096];
     std::size_t total = 0;
     for (std::size_t count = sizeof chunk; count == sizeof chunk;) {
-        count = line.readBytes(state.portNumber, chunk, sizeof chunk);
+        count = line.readBytes(port, chunk, sizeof chunk);
         total += count;
         for (const unsigned char code : std::span(chunk, count)) {
             if (code == kCarriageReturn) {
@@ -55,8 +62,7 @@ void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
         window.appendReceived(arrived);
         if (lineBreak) window.repaintReceived();
     }
-    watchPort(state, line, window);
-    noteReception(state, line, window, total);
+    return total;
 }
 
 }  // namespace reading

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "reader_window.h"
 #include "serial_line.h"
 
@@ -11,5 +13,9 @@ namespace reading {
 // again once the library has it open again. The status tooltip counts what has come since the
 // start and, after a silence, hints what to check (noteReception).
 void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window);
+
+// Reads from `port` until nothing is waiting and appends it as the tick does; nothing for 0.
+// Returns how many bytes it read.
+std::size_t drainReceived(std::int16_t port, SerialLine& line, ReaderWindow& window);
 
 }  // namespace reading

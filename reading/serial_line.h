@@ -18,7 +18,9 @@ enum class LineFailure {
     SettingRefused,
     RateRefused,
     Disconnected,
-    SystemError
+    SystemError,
+    Console,  // the program's own terminal or the system console
+    Ended     // a pseudo-terminal whose other side closed, which does not come back
 };
 
 // Unknown when the library does not say.

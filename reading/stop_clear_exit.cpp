@@ -1,8 +1,12 @@
 #include "stop_clear_exit.h"
 
+#include "receive_poll.h"
+
 namespace reading {
 
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    // What had arrived before the click is the user's: a close would throw it away.
+    drainReceived(state.portNumber, line, window);
     line.closeCom(state.portNumber);
     window.showStatus(kStatusOff);
     window.explainStatus({});

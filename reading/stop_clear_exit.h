@@ -5,8 +5,9 @@
 
 namespace reading {
 
-// Stop button: closes the port and shows "COM VYPNUT"; portNumber stays, so the poll keeps
-// asking the closed port, which has nothing; the status tooltip is cleared and stays so.
+// Stop button: takes into the text what has arrived and not yet been read, as a tick would,
+// then closes the port and shows "COM VYPNUT"; portNumber stays, so the poll keeps asking the
+// closed port, which has nothing; the status tooltip is cleared and stays so.
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 // Clear button: empties the received text only.

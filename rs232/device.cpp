@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "console.h"
 #include "port_discovery.h"
 #include "rs232.h"
 
@@ -70,10 +71,11 @@ int openExclusive(const std::string& path, std::int16_t& failure) {
         }
         return -1;
     }
-    failure = !isatty(fd)                ? RS232_NOT_A_SERIAL_PORT
-              : heldByAnother(fd)        ? RS232_BUSY
-              : ioctl(fd, TIOCEXCL) != 0 ? RS232_SYSTEM_ERROR
-                                         : RS232_OK;
+    failure = !isatty(fd)                  ? RS232_NOT_A_SERIAL_PORT
+              : isConsoleOrOwnTerminal(fd) ? RS232_CONSOLE
+              : heldByAnother(fd)          ? RS232_BUSY
+              : ioctl(fd, TIOCEXCL) != 0   ? RS232_SYSTEM_ERROR
+                                           : RS232_OK;
     if (failure != RS232_OK) {
         close(fd);
         return -1;
@@ -88,7 +90,10 @@ void closeExclusive(int fd) {
 
 bool isPseudoTerminal(int fd) {
     dev_t device = 0;
-    if (!characterDevice(fd, device)) return false;
+    return characterDevice(fd, device) && isPseudoTerminalNumber(device);
+}
+
+bool isPseudoTerminalNumber(dev_t device) {
     return major(device) >= kPtySlaveFirstMajor && major(device) <= kPtySlaveLastMajor;
 }
 

@@ -65,7 +65,7 @@ std::string productAndMaker(const fs::path& usbDevice) {
 
 }  // namespace
 
-DeviceIdentity identify(const std::string& device, const std::string& sysfs) {
+AdapterDescription identify(const std::string& device, const std::string& sysfs) {
     if (device.empty()) return {RS232_KIND_NONE, {}};
     std::error_code error;
     const fs::path node = fs::canonical(device, error);  // /dev/serial/by-id/... is a link

@@ -23,10 +23,10 @@ std::vector<SerialPort> serialPorts(const std::string& sysfs = "/sys",
 // What the device node `device` is, as sysfs tells: one of the RS232_KIND_* of rs232.h, and for
 // a USB adapter what it says of itself, its product and maker ("FT232R USB UART (FTDI)"; either
 // alone when it gives only one, empty when neither).
-struct DeviceIdentity {
+struct AdapterDescription {
     int kind = 0;
     std::string name;
 };
-DeviceIdentity identify(const std::string& device, const std::string& sysfs = "/sys");
+AdapterDescription identify(const std::string& device, const std::string& sysfs = "/sys");
 
 }  // namespace rs232

@@ -32,7 +32,7 @@ void copyOut(const std::string& text, char* buffer, int32_t size) {
 }  // namespace
 
 extern "C" int16_t RS232_ADAPTER(int16_t port, char* buffer, int32_t size) {
-    const DeviceIdentity identity = identify(deviceOf(port));
+    const AdapterDescription identity = identify(deviceOf(port));
     copyOut(identity.name, buffer, size);
     return static_cast<int16_t>(identity.kind);
 }

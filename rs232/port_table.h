@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "device_identity.h"
+
 namespace rs232 {
 
 struct LineCodes {
@@ -21,6 +23,7 @@ struct Port {
     bool wanted = false;
     std::string device;        // the device it was opened on, or last had
     std::string stableName;    // how its device is found again
+    DeviceIdentity identity;   // and how it is told from another device under that name
     LineCodes codes;           // the settings it was opened with
     std::int16_t failure = 0;  // the RS232_* reason of the last failure
     // After a replugged device refused the settings, it is not tried again until it is gone.

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include "device.h"
+#include "device_identity.h"
 #include "line_settings.h"
 #include "line_speed.h"
 #include "port_table.h"
+#include "saved_line.h"
 
 namespace {
 
@@ -20,8 +22,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kLookInterval = std::chrono::milliseconds(250);  // for a device that has gone
 
+// Lets the device go as it was found.
+void releaseDevice(int fd) {
+    restoreLine(fd);
+    closeExclusive(fd);
+}
+
 void closeDevice(Port& port) {
-    if (port.fd >= 0) closeExclusive(port.fd);
+    if (port.fd >= 0) releaseDevice(port.fd);
     port.fd = -1;
     port.next = port.end = 0;
 }
@@ -56,22 +64,30 @@ std::int16_t openDevice(Port& port, const std::string& path) {
     std::int16_t failure = RS232_OK;
     const int fd = openExclusive(path, failure);
     if (fd < 0) return failure;
+    rememberLine(fd);
     if ((failure = configure(fd, port.codes)) != RS232_OK) {
-        closeExclusive(fd);
+        releaseDevice(fd);
         return failure;
     }
     port.fd = fd;
+    port.identity = identityOf(path);
     return RS232_OK;
 }
 
-// A port whose device has gone: opens it again once the same device is back.
+// Why a port's device is not there: gone for now, or for good.
+std::int16_t lossOf(const Port& port) {
+    return endsForGood(port.identity) ? RS232_ENDED : RS232_DISCONNECTED;
+}
+
+// A port whose device has gone: opens it again once the same device is back. Another device
+// under its name (a reused pseudo-terminal number, another adapter) is left alone.
 void lookForDevice(Port& port) {
     if (Clock::now() < port.nextLook) return;
     port.nextLook = Clock::now() + kLookInterval;
     const std::string path = deviceNow(port.stableName);
-    if (path.empty()) {
+    if (path.empty() || !sameDevice(port.identity, identityOf(path))) {
         port.refusedUntilUnplugged = false;
-        port.failure = RS232_DISCONNECTED;
+        port.failure = lossOf(port);
         return;
     }
     if (port.refusedUntilUnplugged) return;
@@ -94,7 +110,7 @@ bool refill(Port& port) {
     // 0 is a hang-up (VMIN is 1, so nothing waiting is EAGAIN); any other error a lost device.
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
     closeDevice(port);
-    port.failure = RS232_DISCONNECTED;
+    port.failure = lossOf(port);
     port.nextLook = Clock::now() + kLookInterval;
     return false;
 }

@@ -15,8 +15,10 @@ extern "C" {
 
 #define RS232_API __attribute__((visibility("default")))
 
-// Opens port `port` raw and exclusively with these settings. When the port is open on the same
-// device, the settings change on it without a close; on another device it is closed first.
+// Opens port `port` raw and exclusively with these settings, remembering the line's own
+// settings to put back at the close. When the port is open on the same device, the settings
+// change on it without a close; on another device it is closed first. The program's own
+// terminal and the system console are refused (RS232_CONSOLE) and left as they are.
 // baud: any positive rate in bits per second. parity: 0 none, 1 odd, 2 even, 3 mark, 4 space.
 // dataBits: 5 to 8. stopBits: 0 one, 1 one and a half (two on Linux), 2 two.
 // timeoutMs and bufferSize are accepted and have no effect (see the README).
@@ -27,11 +29,15 @@ RS232_API int16_t OPENCOM(int16_t port, int32_t baud, int16_t parity, int16_t da
 
 // Never waits. Returns the oldest received byte not yet handed out (0 to 255), or -1 when none
 // is waiting or the port is not open. When the device goes away, the port stays wanted: each
-// later call looks (at most four times a second) whether the same device is back, in the same
-// socket, and then opens it again with the same settings.
+// later call looks (at most four times a second) whether the same device is back under its
+// name or in its socket, and then opens it again with the same settings. The same device: a
+// USB adapter with the same vendor, product and serial number (without one, in the same
+// socket), interface and port; another port by its path. A pseudo-terminal never comes back
+// (its number goes to whoever asks next), unless the symlink it was named by is made anew.
 RS232_API int16_t READBYTE(int16_t port);
 
-// Closes port `port` and drops what it had received; does nothing for a port that is not open.
+// Puts the line's settings back as OPENCOM found them, flushing nothing, and closes port `port`;
+// what was not read by then goes with the line. Does nothing for a port that is not open.
 RS232_API void CLOSECOM(int16_t port);
 
 // The library's own extension. A program may look these up with dlsym and use them when they
@@ -59,7 +65,9 @@ enum {
     RS232_SETTING_REFUSED = 5,  // the parity, data or stop bits: unknown, or the line refused them
     RS232_RATE_REFUSED = 6,     // a rate the line can't make within 2 %
     RS232_DISCONNECTED = 7,     // the device went away while the port was open
-    RS232_SYSTEM_ERROR = 8      // any other failure of the system
+    RS232_SYSTEM_ERROR = 8,     // any other failure of the system
+    RS232_CONSOLE = 9,          // the program's own terminal or the system console: not taken
+    RS232_ENDED = 10  // a pseudo-terminal named directly whose other side closed: never back
 };
 RS232_API int16_t RS232_ERROR(int16_t port);
 

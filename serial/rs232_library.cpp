@@ -90,6 +90,8 @@ reading::LineFailure Rs232Library::lastFailure(std::int16_t port) {
         case RS232_RATE_REFUSED: return LineFailure::RateRefused;
         case RS232_DISCONNECTED: return LineFailure::Disconnected;
         case RS232_SYSTEM_ERROR: return LineFailure::SystemError;
+        case RS232_CONSOLE: return LineFailure::Console;
+        case RS232_ENDED: return LineFailure::Ended;
         default: return LineFailure::Unknown;
     }
 }

@@ -143,12 +143,14 @@ TEST_F(ConnectionStart, FailedStartExplainsWhyInCzech) {
         const char* says;
     } rows[] = {
         {LineFailure::NoDevice, "COM1 (/dev/ttyUSB0): zařízení nebylo nalezeno"},
-        {LineFailure::NoPermission, "Přidejte se do skupiny"},
+        {LineFailure::NoPermission, "k zařízení nemáte přístup"},
         {LineFailure::Busy, "port používá jiný program"},
         {LineFailure::NotASerialPort, "toto není sériový port"},
         {LineFailure::SettingRefused, "odmítla nastavení"},
         {LineFailure::RateRefused, "rychlost 1200 Bd linka neumí"},
         {LineFailure::SystemError, "nepodařilo otevřít"},
+        {LineFailure::Console, "systémová konzole, ne sériová linka"},
+        {LineFailure::Ended, "čtení samo neobnoví"},
     };
     line.openResult = 0;
     line.devices[1] = "/dev/ttyUSB0";

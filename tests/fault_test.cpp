@@ -39,6 +39,9 @@ struct Faults : testing::Test {
     void open(reading::SerialLine& line) { form = std::make_unique<window::Form1>(line); }
     void plugIn(const testpty::Pty& device) {
         fs::remove(com1);
+        // A link made anew is told by its change time, which the file system keeps in clock
+        // ticks: a real replug takes longer than one.
+        std::this_thread::sleep_for(20ms);
         fs::create_symlink(device.devicePath(), com1);
     }
     void click(const char* name) { form->findChild<QPushButton*>(name)->click(); }

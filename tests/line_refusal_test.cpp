@@ -65,6 +65,9 @@ TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
     const std::string link = testing::TempDir() + "refusal_replug_COM1";
     const auto plugIn = [&link](const testpty::Pty& device) {
         std::filesystem::remove(link);
+        // A link made anew is told by its change time, which the file system keeps in clock
+        // ticks: a real replug takes longer than one.
+        usleep(20'000);
         std::filesystem::create_symlink(device.devicePath(), link);
     };
     // READBYTE until the port is open again or a generous wait ran out.

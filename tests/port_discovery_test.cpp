@@ -102,7 +102,7 @@ TEST(PortDiscovery, IdentifiesAdaptersAndThePcsOwnPorts) {
         {"", RS232_KIND_NONE, ""},
     };
     for (const auto& row : rows) {
-        const rs232::DeviceIdentity identity = rs232::identify(row.device, sysfs.root.string());
+        const rs232::AdapterDescription identity = rs232::identify(row.device, sysfs.root.string());
         EXPECT_EQ(identity.kind, row.kind) << row.device;
         EXPECT_EQ(identity.name, row.name) << row.device;
     }

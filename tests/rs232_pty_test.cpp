@@ -275,8 +275,9 @@ TEST_F(Rs232, DeviceNamesTheMappedPath) {
     EXPECT_EQ(std::string(path), "/dev/elsewhere");
 }
 
-// An adapter unplugged while open, and plugged back in behind the same name (a udev symlink
-// here): the port comes back by itself with what was sent after, and nothing twice.
+// A device gone while open, and back behind the same name: a symlink made anew for a new
+// terminal, as picaxe-sim --link makes it. The port comes back by itself with what was sent
+// after, and nothing twice.
 TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
     const std::string link = testing::TempDir() + "rs232_replug_COM1";
     auto first = std::make_unique<testpty::Pty>();
@@ -294,7 +295,8 @@ TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
     EXPECT_EQ(RS232_STATE(1), RS232_GONE);
     EXPECT_EQ(RS232_ERROR(1), RS232_DISCONNECTED);
 
-    testpty::Pty second;  // plugged back in
+    testpty::Pty second;  // plugged back in, later than a clock tick of the file system's
+    std::this_thread::sleep_for(20ms);
     std::filesystem::create_symlink(second.devicePath(), link);
     second.send("cd");
     EXPECT_EQ(receive(1, 2), "cd");
@@ -303,6 +305,50 @@ TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
     CLOSECOM(1);
     EXPECT_EQ(RS232_STATE(1), RS232_CLOSED);
     std::filesystem::remove(link);
+}
+
+// A program started from a terminal, pointed at that terminal: taking it would leave the shell
+// raw at 1200 baud and read what the user types.
+TEST(Rs232Refusal, TheProgramsOwnTerminalIsNotTakenAndIsLeftAlone) {
+    testpty::Pty terminal;
+    termios before{};
+    ASSERT_EQ(tcgetattr(terminal.controller(), &before), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // A session of its own, whose controlling terminal the pseudo-terminal becomes.
+        if (setsid() < 0 || open(terminal.devicePath().c_str(), O_RDWR) < 0) _exit(10);
+        int refusedWrongly = 0;
+        const std::string names[] = {terminal.devicePath(), "/dev/tty"};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            testpty::mapPort(1, names[i]);
+            if (OPENCOM(1, 1200, 0, 8, 0, 100, 1) != 0 || RS232_ERROR(1) != RS232_CONSOLE)
+                refusedWrongly |= 1 << i;
+        }
+        _exit(refusedWrongly);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal.controller(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+}
+
+// /dev/console and the ports the kernel writes its console to (console=ttyS0 on a server).
+TEST(Rs232Refusal, TheSystemConsoleIsNotTaken) {
+    std::vector<std::string> consoles = {"/dev/console"};
+    std::ifstream active("/sys/class/tty/console/active");
+    for (std::string name; active >> name;) consoles.push_back("/dev/" + name);
+    for (const std::string& console : consoles) {
+        const int fd = open(console.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 || !isatty(fd)) continue;  // not here, or nothing to refuse
+        close(fd);
+        testpty::mapPort(1, console);
+        EXPECT_EQ(OPENCOM(1, 1200, 0, 8, 0, 100, 1), 0) << console;
+        EXPECT_EQ(RS232_ERROR(1), RS232_CONSOLE) << console;
+    }
 }
 
 TEST_F(Rs232, HeldExclusivelyWhileOpen) {

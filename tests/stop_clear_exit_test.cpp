@@ -22,6 +22,15 @@ TEST_F(StopClearExit, ExitClosesThePortThenEndsTheProgram) {
     EXPECT_EQ(window.status, "COM VYPNUT");  // nothing is shown on the way out
 }
 
+TEST_F(StopClearExit, StopTakesWhatHasArrivedBeforeItCloses) {
+    line.codes = {'1', '3', 13, 10, '7'};
+    reading::stopReading(state, line, window);
+    EXPECT_EQ(window.received, "13\r\n7");
+    EXPECT_TRUE(line.codes.empty());
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});
+    EXPECT_EQ(window.status, "COM VYPNUT");
+}
+
 TEST_F(StopClearExit, WindowClosingOnlyClosesThePort) {
     reading::windowClosing(state, line);
     EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});

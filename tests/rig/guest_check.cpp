@@ -169,6 +169,11 @@ void run(const std::string& line) {
         in >> port;
         unsetenv(("RS232_COM" + std::to_string(port)).c_str());
         reply("unmapped");
+    } else if (command == "map") {
+        std::string path;
+        in >> port >> path;
+        setenv(("RS232_COM" + std::to_string(port)).c_str(), path.c_str(), 1);
+        reply("mapped");
     } else if (command == "devices") {
         std::string answer = "devices";
         for (int com = 1; com <= 7; ++com) {

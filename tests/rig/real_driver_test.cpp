@@ -236,6 +236,56 @@ TEST(UsbAdapter, UnpluggedWhileOpenGivesMinusOneAtOnceAndComesBackByItself) {
     unplugAndReplug(kUsb);
 }
 
+// Another adapter of the same make, plugged into the socket the port's adapter was pulled from,
+// gets its ttyUSB0: it is not taken for the port's own, which is when it comes back.
+TEST(UsbAdapter, AnotherAdapterInItsPlaceIsNotTakenForIt) {
+    ASSERT_EQ(open(kUsb, 4800), std::to_string(kUsb));
+    guest->monitor("device_del adapter");
+    guest->command("idle " + std::to_string(kUsb) + " 1000");
+    guest->monitor("device_add usb-serial,chardev=usb,id=adapter,port=1,serial=OTHER-0001");
+    ASSERT_EQ(guest->command("device /dev/ttyUSB0 30000")["present"], "1");
+    guest->command("idle " + std::to_string(kUsb) + " 3000");  // a dozen looks
+    Fields state = guest->command("state " + std::to_string(kUsb));
+    EXPECT_EQ(state["state"], std::to_string(RS232_GONE));
+    EXPECT_EQ(state["error"], std::to_string(RS232_DISCONNECTED));
+    EXPECT_EQ(settings(kUsb)["ospeed"], "9600") << "the other adapter was set up";
+
+    guest->monitor("device_del adapter");
+    guest->command("idle " + std::to_string(kUsb) + " 1000");
+    guest->monitor("device_add usb-serial,chardev=usb,id=adapter,port=1");
+    ASSERT_EQ(guest->command("device /dev/ttyUSB0 30000")["present"], "1");
+    EXPECT_EQ(waitForState(kUsb, std::to_string(RS232_OPEN)), std::to_string(RS232_OPEN))
+        << "its own adapter did not come back";
+    EXPECT_EQ(settings(kUsb)["ospeed"], "4800");
+    closePort(kUsb);
+}
+
+// Each close puts the line back as the library found it, also after new settings on the open
+// port: the next program, or a getty on the port, gets the line it had.
+TEST(BothDevices, TheLineIsLeftAsItWasFound) {
+    for (const int port : {kUart, kUsb}) {
+        SCOPED_TRACE("COM" + std::to_string(port));
+        const Fields found = settings(port);
+        const long other = found.at("ospeed") == "1200" ? 2400 : 1200;
+        ASSERT_EQ(open(port, other, 2, 7, 2), std::to_string(port));
+        ASSERT_EQ(settings(port)["ospeed"], std::to_string(other));
+        ASSERT_EQ(open(port, 4800, 1, 8, 0), std::to_string(port));
+        closePort(port);
+        const Fields left = settings(port);
+        for (const char* field : {"ospeed", "code", "data", "parenb", "parodd", "cstopb"})
+            EXPECT_EQ(left.at(field), found.at(field)) << field;
+    }
+}
+
+// The guest's console is its ttyS0, which carries this rig's own commands.
+TEST(Uart8250, TheSystemConsoleIsRefusedAndLeftAlone) {
+    guest->command("map 5 /dev/ttyS0");
+    const Fields found = settings(5);
+    EXPECT_EQ(open(5, 1200), "0");
+    EXPECT_EQ(guest->command("state 5")["error"], std::to_string(RS232_CONSOLE));
+    EXPECT_EQ(settings(5).at("ospeed"), found.at("ospeed"));
+}
+
 TEST(Discovery, ComNumbersAreTheRealUartsThenTheAdapter) {
     // The guest's ttyS0 (its console) and ttyS1 have a UART, ttyS2 and ttyS3 none.
     for (int port = 1; port <= 4; ++port) guest->command("unmap " + std::to_string(port));
