@@ -11,6 +11,12 @@ namespace rs232 {
 
 namespace {
 
+// A folder can't be opened as a file at all: Windows calls that "access denied" too.
+bool isFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string environmentValue(const std::string& name) {
     const std::wstring variable = wide(name);
     wchar_t value[1024];
@@ -19,9 +25,10 @@ std::string environmentValue(const std::string& name) {
     return utf8(std::wstring_view(value, length));
 }
 
-// The reason for a failed CreateFile. Windows opens a COM port exclusively and answers a second
-// open with "access denied": for a COM port that means another program holds it.
-std::int16_t openFailure(DWORD error, bool comPort) {
+// The reason for a failed CreateFile of `path`. Windows opens a COM port exclusively and
+// answers a second open with "access denied": for a COM port that means another program holds
+// it. A lock violation is how Wine reports a port that a Linux program holds.
+std::int16_t openFailure(DWORD error, const std::wstring& path, bool comPort) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
@@ -30,8 +37,11 @@ std::int16_t openFailure(DWORD error, bool comPort) {
         case ERROR_DEV_NOT_EXIST:
         case ERROR_DEVICE_NOT_CONNECTED:
         case ERROR_NOT_READY: return RS232_NO_DEVICE;
-        case ERROR_ACCESS_DENIED: return comPort ? RS232_BUSY : RS232_NO_PERMISSION;
+        case ERROR_ACCESS_DENIED:
+            if (comPort) return RS232_BUSY;
+            return isFolder(path) ? RS232_NOT_A_SERIAL_PORT : RS232_NO_PERMISSION;
         case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
         case ERROR_BUSY: return RS232_BUSY;
         default: return RS232_SYSTEM_ERROR;
     }
@@ -60,7 +70,7 @@ HANDLE openExclusive(const std::string& name, std::int16_t& failure) {
     const HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failure = openFailure(GetLastError(), comPort);
+        failure = openFailure(GetLastError(), path, comPort);
         return handle;
     }
     DCB state{};

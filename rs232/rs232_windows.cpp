@@ -34,22 +34,26 @@ void closePort(Port& port) {
 }
 
 // Applies the settings to the open `handle`, each read back; RS232_OK, or why the line
-// refused them. The framing goes first at the line's present rate, so that a driver's refusal
-// tells which of the two it refused.
+// refused them.
 std::int16_t configure(HANDLE handle, const LineCodes& codes) {
-    DCB wanted{};
-    wanted.DCBlength = sizeof wanted;
-    if (!GetCommState(handle, &wanted)) return RS232_SYSTEM_ERROR;
+    DCB present{};
+    present.DCBlength = sizeof present;
+    if (!GetCommState(handle, &present)) return RS232_SYSTEM_ERROR;
+    DCB wanted = present;
     if (!setFraming(wanted, codes.parity, codes.dataBits, codes.stopBits))
         return RS232_SETTING_REFUSED;
-    if (!SetCommState(handle, &wanted)) return RS232_SETTING_REFUSED;
     wanted.BaudRate = static_cast<DWORD>(codes.baud);
-    if (!SetCommState(handle, &wanted)) return RS232_RATE_REFUSED;
+    if (!SetCommState(handle, &wanted)) {
+        // Which of the two the driver refused: the framing alone, at the rate it has now.
+        DCB framingOnly = wanted;
+        framingOnly.BaudRate = present.BaudRate;
+        return SetCommState(handle, &framingOnly) ? RS232_RATE_REFUSED : RS232_SETTING_REFUSED;
+    }
     DCB applied{};
     applied.DCBlength = sizeof applied;
     if (!GetCommState(handle, &applied)) return RS232_SYSTEM_ERROR;
-    if (!closeEnough(applied.BaudRate, codes.baud)) return RS232_RATE_REFUSED;
     if (!sameFraming(applied, wanted)) return RS232_SETTING_REFUSED;
+    if (!closeEnough(applied.BaudRate, codes.baud)) return RS232_RATE_REFUSED;
     // A read hands out what is waiting and never waits for more.
     COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
     return SetCommTimeouts(handle, &timeouts) ? RS232_OK : RS232_SYSTEM_ERROR;
