@@ -14,9 +14,7 @@ set(CD4021_QT_PREFIX "${QT6_INSTALL_PREFIX}")
 if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
   set(INSTALL_GTEST OFF)
   set(BUILD_GMOCK OFF)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)  # GTest::gtest, GTest::gtest_main
 
   # Wine finds the DLLs through WINEPATH, in Windows' form of the folders; they are passed
   # joined by | since ; parts a CMake list.

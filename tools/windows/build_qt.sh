@@ -42,7 +42,7 @@ apt_retry() {
 }
 
 packages=(dpkg-dev cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-          mingw-w64-tools qt6-base-dev qt6-base-dev-tools)
+          mingw-w64-tools qt6-base-dev qt6-base-dev-tools qt6-translations-l10n)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
@@ -68,6 +68,8 @@ cmake -S "$work/source" -B "$work/build" -G Ninja \
 nice -n 10 cmake --build "$work/build" --parallel "$jobs"
 rm -rf "$prefix"
 cmake --install "$work/build"
+# Qt's own Czech texts (its context menus), which are the same files on every system.
+install -D -m 644 /usr/share/qt6/translations/qtbase_cs.qm "$prefix/translations/qtbase_cs.qm"
 touch "$stamp"
 rm -rf "$work"
 echo "Qt for Windows built: $prefix"
