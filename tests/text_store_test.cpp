@@ -7,6 +7,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -107,6 +109,88 @@ TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A figure of this process from /proc/self/status, in bytes ("VmSize", "VmData").
+std::size_t ownSize(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) << 10;
+    return 0;
+}
+
+// Runs `body` in a child process with `resource` limited to `extra` bytes more than the child
+// uses: true when it exits with 0.
+bool passesWithLimit(int resource, const std::string& field, std::size_t extra,
+                     const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = ownSize(field) + extra;
+        const rlimit limited{limit, limit};
+        setrlimit(resource, &limited);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Appends a megabyte at a time until the store holds less than it is given; true when what it
+// holds is exactly what it was given up to there.
+bool fillsUp(TextStore& store) {
+    const std::string piece = pattern(1u << 20);
+    std::size_t given = 0;
+    for (std::size_t held = piece.size(); held == piece.size(); given += held)
+        held = store.append(piece);
+    if (store.size() != given) return false;
+    for (std::size_t at = 0; at < given; at += piece.size())
+        if (store.bytes().substr(at, piece.size()) != std::string_view(piece).substr(0, given - at))
+            return false;
+    return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressesAreTheSanitizers = true;  // it reserves terabytes of shadow
+#else
+constexpr bool kAddressesAreTheSanitizers = false;
+#endif
+
+// Under `ulimit -v` fewer addresses are reserved; when they are all used, an append holds what
+// still fits and says so, and a clear makes room again.
+TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
+    TempDir dir;
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 100u << 20, [&] {
+        TextStore store(dir.path().string());
+        const bool filled = fillsUp(store);
+        const TextStore::Full full = store.full();
+        const bool told = full.error == 0 && full.reserved == store.size() &&
+                          full.reserved >= (16u << 20) && full.reserved < (100u << 20);
+        store.clear();
+        return filled && told && store.append("again") == 5 && store.bytes() == "again" &&
+               store.full().reserved == 0;
+    }));
+}
+
+TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
+    TempDir dir;
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 1u << 20, [&] {
+        TextStore store(dir.path().string());
+        return store.append("x") == 0 && store.size() == 0 && store.full().reserved == 0;
+    }));
+}
+
+// Held in memory (no folder), with the memory a process may write limited (`ulimit -d`).
+TEST(TextStore, WhenMemoryCantGrowItSaysSoAndKeepsWhatItHolds) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the sanitizer's allocator needs its memory";
+    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 80u << 20, [] {
+        TextStore store("");
+        const bool filled = fillsUp(store);
+        const bool told = store.full().error == ENOMEM && store.size() >= (16u << 20);
+        store.clear();
+        return filled && told && store.append("again") == 5 && store.full().error == 0;
+    }));
 }
 
 // To a file at any offset, to one opened for appending, and to a pipe.
