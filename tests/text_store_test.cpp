@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "reading/failed_write_signals.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -85,14 +86,15 @@ TEST(TextStore, WithoutAFolderItHoldsInMemoryAndSaysSoOnce) {
     EXPECT_TRUE(writtenTo(store, 0, 0, text.size()) == text);
 }
 
-// A file size limit makes the disk "full" part way through an append.
+// A file size limit makes the disk "full" part way through an append; with the signals as the
+// program sets them, that is an error, not the end of the program.
 TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     TempDir dir;
     const pid_t child = fork();
     if (child == 0) {
         const rlimit limit{3 * 4096 + 100, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
+        reading::letFailedWritesReturnErrors();
         TextStore store(dir.path().string());
         const std::string text = pattern(50000);
         for (std::size_t at = 0; at < text.size(); at += 997) store.append(text.substr(at, 997));
@@ -119,20 +121,23 @@ std::size_t ownSize(const std::string& field) {
     return 0;
 }
 
-// Runs `body` in a child process with `resource` limited to `extra` bytes more than the child
-// uses: true when it exits with 0.
-bool passesWithLimit(int resource, const std::string& field, std::size_t extra,
-                     const std::function<bool()>& body) {
+// Runs `body` in a child process: true when it returned true there.
+bool passesInChild(const std::function<bool()>& body) {
     const pid_t child = fork();
-    if (child == 0) {
-        const rlim_t limit = ownSize(field) + extra;
-        const rlimit limited{limit, limit};
-        setrlimit(resource, &limited);
-        _exit(body() ? 0 : 1);
-    }
+    if (child == 0) _exit(body() ? 0 : 1);
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same with `resource` limited to `extra` bytes more than the child uses (`field`).
+bool passesWithLimit(int resource, const std::string& field, std::size_t extra,
+                     const std::function<bool()>& body) {
+    return passesInChild([&] {
+        const rlim_t limit = ownSize(field) + extra;
+        const rlimit limited{limit, limit};
+        return setrlimit(resource, &limited) == 0 && body();
+    });
 }
 
 // Appends a megabyte at a time until the store holds less than it is given; true when what it
@@ -212,6 +217,20 @@ TEST(TextStore, WritesEveryByteToAnyKindOfOutput) {
     piped.resize(static_cast<std::size_t>(read(pipeEnds[0], piped.data(), piped.size())));
     close(pipeEnds[0]);
     EXPECT_EQ(piped, text.substr(0, 1000));
+}
+
+// A pipe whose reader has gone, with the signals as the program sets them: the write fails.
+TEST(TextStore, WritingToAPipeWhoseReaderLeftFails) {
+    TempDir dir;
+    TextStore store(dir.path().string());
+    store.append(pattern(100000));
+    EXPECT_TRUE(passesInChild([&] {
+        reading::letFailedWritesReturnErrors();
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return false;
+        close(pipeEnds[0]);
+        return !store.writeTo(pipeEnds[1], 0, store.size()) && errno == EPIPE;
+    }));
 }
 
 }  // namespace
