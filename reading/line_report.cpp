@@ -1,23 +1,14 @@
 #include "line_report.h"
 
 #include <cstdio>
-#include <grp.h>
-#include <sys/stat.h>
+
+#include "permission_advice.h"
 
 namespace reading {
 
 namespace {
 
 std::string com(std::int16_t port) { return "COM" + std::to_string(port); }
-
-// The group that may open `device`, to join for permission; dialout where it can't be told.
-std::string groupOf(std::string_view device) {
-    struct stat st {};
-    if (stat(std::string(device).c_str(), &st) == 0)
-        if (const group* owner = getgrgid(st.st_gid); owner != nullptr && st.st_gid != 0)
-            return owner->gr_name;
-    return "dialout";
-}
 
 }  // namespace
 
@@ -34,11 +25,8 @@ std::string failureExplanation(LineFailure failure, std::int16_t port,
     switch (failure) {
         case LineFailure::NoDevice:
             return at + ": zařízení nebylo nalezeno. Připojte kabel, nebo vyberte jiný port.";
-        case LineFailure::NoPermission: {
-            const std::string group = groupOf(path);
-            return at + ": k zařízení nemáte přístup. Přidejte se do skupiny " + group +
-                   " (sudo usermod -aG " + group + " $USER) a znovu se přihlaste.";
-        }
+        case LineFailure::NoPermission:
+            return at + ": k zařízení nemáte přístup. " + permissionAdvice(path);
         case LineFailure::Busy:
             return at + ": port používá jiný program. Zavřete ho a zkuste to znovu.";
         case LineFailure::NotASerialPort: return at + ": toto není sériový port.";
