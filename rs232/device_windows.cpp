@@ -1,5 +1,6 @@
 #include "device_windows.h"
 
+#include <string_view>
 #include <vector>
 
 #include "port_discovery_windows.h"
@@ -47,10 +48,19 @@ std::int16_t openFailure(DWORD error, const std::wstring& path, bool comPort) {
     }
 }
 
+// "\\.\COM12" is the port "COM12"; other names stay as they are.
+std::string portName(std::string name) {
+    constexpr std::string_view kDevicePrefix = "\\\\.\\";
+    if (name.starts_with(kDevicePrefix) && comNumberOf(name.substr(kDevicePrefix.size())) != 0)
+        name.erase(0, kDevicePrefix.size());
+    return name;
+}
+
 }  // namespace
 
 PortDevice portDevice(std::int16_t port) {
-    if (std::string mapped = environmentValue("RS232_COM" + std::to_string(port)); !mapped.empty())
+    if (std::string mapped = portName(environmentValue("RS232_COM" + std::to_string(port)));
+        !mapped.empty())
         return {mapped, mapped};
     const std::vector<SerialPort> ports = serialPorts(true);
     std::vector<unsigned> present;

@@ -228,6 +228,18 @@ TEST_F(Rs232UnderWine, StopWhileUnpluggedEndsTheWait) {
     EXPECT_EQ(RS232_STATE(1), RS232_CLOSED);
 }
 
+TEST_F(Rs232UnderWine, ComPortNamedEitherWayIsTheSamePort) {
+    for (const char* name : {"COM3", "com3", "\\\\.\\COM3"}) {
+        SCOPED_TRACE(name);
+        mapPort(1, name);
+        ASSERT_EQ(open8N1(), 1);
+        EXPECT_EQ(RS232_STATE(1), RS232_OPEN);
+        comrig::send("COM3", "3");
+        EXPECT_EQ(receive(1, 1), "3");
+    }
+    EXPECT_EQ(deviceOf(1), "COM3");
+}
+
 // Which number is which port follows the rule in port_numbering_windows.h, over whatever ports
 // Wine lists (it adds the machine's own ttyS ports as it finds them): COM3 keeps its number,
 // and COM12 takes a free one, which reaches it.
