@@ -51,11 +51,69 @@ bool reachesState(std::int16_t port, std::int16_t state) {
     return RS232_STATE(port) == state;
 }
 
+// Goes on reading, as the program does every tick, for `duration`.
+void keepReading(std::int16_t port, std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        READBYTE(port);
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
 std::string deviceOf(std::int16_t port) {
     char name[256];
     RS232_DEVICE(port, name, sizeof name);
     return name;
 }
+
+// Stands in for what Windows lists in SERIALCOMM while the test runs, and puts Wine's list back
+// after. Wine lists every port of its prefix, the machine's own ttyS ones too, and keeps them
+// listed while a pty is gone; Windows lists what is plugged in. (Under Windows the key is not
+// writable without an administrator.)
+class ListedPorts {
+public:
+    explicit ListedPorts(const std::vector<std::string>& names) {
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        for (;;) {
+            wchar_t name[256], data[256];
+            DWORD nameLength = 256, dataBytes = sizeof data;
+            if (RegEnumValueW(key_, 0, name, &nameLength, nullptr, nullptr,
+                              reinterpret_cast<BYTE*>(data), &dataBytes) != ERROR_SUCCESS)
+                break;
+            saved_.push_back({name, std::wstring(data, dataBytes / sizeof(wchar_t))});
+            RegDeleteValueW(key_, name);
+        }
+        for (const std::string& name : names) list(name);
+    }
+    ~ListedPorts() {
+        for (const std::string& name : listed_) unlist(name);
+        for (const auto& [name, data] : saved_)
+            RegSetValueExW(key_, name.c_str(), 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(data.data()),
+                           static_cast<DWORD>(data.size() * sizeof(wchar_t)));
+        RegCloseKey(key_);
+    }
+    ListedPorts(const ListedPorts&) = delete;
+    ListedPorts& operator=(const ListedPorts&) = delete;
+
+    void list(const std::string& name) {
+        const std::wstring data(name.begin(), name.end());
+        RegSetValueExW(key_, valueName(name).c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(data.c_str()),
+                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+        listed_.push_back(name);
+    }
+    void unlist(const std::string& name) { RegDeleteValueW(key_, valueName(name).c_str()); }
+
+private:
+    static std::wstring valueName(const std::string& name) {
+        return L"\\Device\\Test" + std::wstring(name.begin(), name.end());
+    }
+    HKEY key_ = nullptr;
+    std::vector<std::pair<std::wstring, std::wstring>> saved_;
+    std::vector<std::string> listed_;
+};
 
 struct Rs232UnderWine : testing::Test {
     void SetUp() override {
@@ -204,7 +262,7 @@ TEST_F(Rs232UnderWine, UnpluggedPortIsReportedAndResumedWhenTheSameComPortIsBack
     ASSERT_TRUE(reachesState(1, RS232_GONE));
     EXPECT_EQ(RS232_ERROR(1), RS232_DISCONNECTED);
     EXPECT_EQ(deviceOf(1), "COM3");
-    std::this_thread::sleep_for(600ms);  // looks for it in between find it missing
+    keepReading(1, 600ms);  // looks for it in between find it missing
     EXPECT_EQ(RS232_STATE(1), RS232_GONE);
     EXPECT_EQ(RS232_ERROR(1), RS232_DISCONNECTED);
 
@@ -223,7 +281,7 @@ TEST_F(Rs232UnderWine, StopWhileUnpluggedEndsTheWait) {
     ASSERT_TRUE(reachesState(1, RS232_GONE));
     CLOSECOM(1);
     comrig::ask("replug COM3");
-    std::this_thread::sleep_for(600ms);
+    keepReading(1, 600ms);
     EXPECT_EQ(READBYTE(1), -1);
     EXPECT_EQ(RS232_STATE(1), RS232_CLOSED);
 }
@@ -253,6 +311,56 @@ TEST_F(Rs232UnderWine, ComPortsAreReachedByTheNumberRule) {
     ASSERT_EQ(OPENCOM(numberOfCom12, 1200, 0, 8, 0, 100, 1), numberOfCom12);
     comrig::send("COM12", "twelve");
     EXPECT_EQ(receive(numberOfCom12, 6), "twelve");
+}
+
+}  // namespace
+
+namespace {
+
+// What numbers 1 to 7 stand for, as RS232_DEVICE tells.
+std::vector<std::string> numbering() {
+    std::vector<std::string> devices;
+    for (std::int16_t port = 1; port <= 7; ++port) devices.push_back(deviceOf(port));
+    return devices;
+}
+
+TEST_F(Rs232UnderWine, SingleAdapterOnCom12IsTheDefaultPortOne) {
+    mapPort(1, "");
+    const ListedPorts listed({"COM12"});
+    EXPECT_EQ(numbering(), (std::vector<std::string>{"COM12", "", "", "", "", "", ""}));
+    ASSERT_EQ(open8N1(), 1);
+    comrig::send("COM12", "default");
+    EXPECT_EQ(receive(1, 7), "default");
+}
+
+TEST_F(Rs232UnderWine, PortsKeepTheirOwnNumbersAndHighOnesTakeFreeOnes) {
+    mapPort(1, "");
+    const ListedPorts listed({"COM12", "COM3"});
+    EXPECT_EQ(numbering(), (std::vector<std::string>{"COM12", "", "COM3", "", "", "", ""}));
+    ASSERT_EQ(OPENCOM(3, 1200, 0, 8, 0, 100, 1), 3);
+    comrig::send("COM3", "three");
+    EXPECT_EQ(receive(3, 5), "three");
+}
+
+// As Windows does when an adapter is pulled: its port leaves SERIALCOMM, and comes back to it
+// with the same COM number when plugged in again.
+TEST_F(Rs232UnderWine, PortLeavingTheListIsAwaitedUntilItIsListedAgain) {
+    mapPort(1, "");
+    ListedPorts listed({"COM12"});
+    ASSERT_EQ(open8N1(), 1);
+    comrig::ask("unplug COM12");
+    listed.unlist("COM12");
+    ASSERT_TRUE(reachesState(1, RS232_GONE));
+    EXPECT_EQ(RS232_ERROR(1), RS232_DISCONNECTED);
+    EXPECT_EQ(deviceOf(1), "COM12");  // the port it waits for, though number 1 stands for none
+
+    comrig::ask("replug COM12");
+    keepReading(1, 600ms);  // plugged in, not yet listed: not opened
+    EXPECT_EQ(RS232_STATE(1), RS232_GONE);
+    listed.list("COM12");
+    ASSERT_TRUE(reachesState(1, RS232_OPEN));
+    comrig::send("COM12", "back");
+    EXPECT_EQ(receive(1, 4), "back");
 }
 
 }  // namespace
