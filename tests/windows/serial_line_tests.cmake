@@ -10,7 +10,8 @@ target_link_options(windows_test_options INTERFACE -static)
 
 add_executable(rs232_parts_tests ${here}/port_numbering_test.cpp ${here}/line_settings_test.cpp)
 target_link_libraries(rs232_parts_tests PRIVATE rs232_parts GTest::gtest_main windows_test_options)
-gtest_discover_tests(rs232_parts_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(rs232_parts_tests DISCOVERY_MODE PRE_TEST
+                     DISCOVERY_TIMEOUT 120)  # the first run under Wine makes its prefix
 
 # The library itself, beside the test as RS232.dll, against ptys that com_rig.py maps to COM
 # ports and feeds. The rig sets the COM ports of a Wine prefix of its own and restarts its
@@ -35,4 +36,5 @@ target_link_libraries(library_loader_tests PRIVATE serial GTest::gtest_main wind
 set_target_properties(library_loader_tests PROPERTIES
                       RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:rs232>/loader)
 add_dependencies(library_loader_tests rs232 planted_rs232)
-gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST
+                     DISCOVERY_TIMEOUT 120)  # the first run under Wine makes its prefix
