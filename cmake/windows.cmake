@@ -28,7 +28,10 @@ if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
   endforeach()
   list(REMOVE_DUPLICATES wine_path)
   list(JOIN wine_path "|" wine_path)
+  # One program, for the emulator is passed on as one word where tests are listed.
   set(CD4021_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine")
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      "${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh;${CD4021_WINE_PREFIX};${wine_path}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/run_under_wine")
+  file(WRITE "${CMAKE_CROSSCOMPILING_EMULATOR}" "#!/bin/sh\nexec '${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh' '${CD4021_WINE_PREFIX}' '${wine_path}' \"$@\"\n")
+  file(CHMOD "${CMAKE_CROSSCOMPILING_EMULATOR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()
