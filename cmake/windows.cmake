@@ -18,17 +18,20 @@ if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
 
   # Wine finds the DLLs through WINEPATH, in Windows' form of the folders; they are passed
   # joined by | since ; parts a CMake list.
-  set(wine_path)
+  set(CD4021_WINE_PATH)
   foreach(folder "${CD4021_QT_PREFIX}/bin" ${CD4021_MINGW_RUNTIME})
     if(NOT IS_DIRECTORY "${folder}")
       get_filename_component(folder "${folder}" DIRECTORY)
     endif()
     string(REPLACE "/" "\\" folder "Z:${folder}")
-    list(APPEND wine_path "${folder}")
+    list(APPEND CD4021_WINE_PATH "${folder}")
   endforeach()
-  list(REMOVE_DUPLICATES wine_path)
-  list(JOIN wine_path "|" wine_path)
+  list(REMOVE_DUPLICATES CD4021_WINE_PATH)
+  list(JOIN CD4021_WINE_PATH "|" CD4021_WINE_PATH)
+  # One program, for the emulator is passed on as one word where tests are listed.
   set(CD4021_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine")
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      "${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh;${CD4021_WINE_PREFIX};${wine_path}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/run_under_wine")
+  file(WRITE "${CMAKE_CROSSCOMPILING_EMULATOR}" "#!/bin/sh\nexec '${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh' '${CD4021_WINE_PREFIX}' '${CD4021_WINE_PATH}' \"$@\"\n")
+  file(CHMOD "${CMAKE_CROSSCOMPILING_EMULATOR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()

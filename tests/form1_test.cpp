@@ -271,10 +271,10 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
     TempDir dir;
     std::ofstream("cache") << "not a folder";
     const std::string cache = (dir.path() / "cache").string();
-    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    qputenv("XDG_CACHE_HOME", cache.c_str());
     fakes::RecordingLine line;
     window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
-    unsetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_CACHE_HOME");
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     line.codes = {'1', '3', '\r'};
