@@ -38,3 +38,7 @@ set_target_properties(library_loader_tests PROPERTIES
 add_dependencies(library_loader_tests rs232 planted_rs232)
 gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST
                      DISCOVERY_TIMEOUT 120)  # the first run under Wine makes its prefix
+
+# Not a test: the cost of reading, run by hand (see its first lines).
+add_executable(rs232_read_cost ${here}/rs232_read_cost.cpp ${here}/com_rig_client.cpp)
+target_link_libraries(rs232_read_cost PRIVATE rs232 ws2_32 windows_test_options)
