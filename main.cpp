@@ -1,6 +1,9 @@
 // cd4021-reader: shows what a PICAXE reading a CD4021 sends over a serial line.
 #include <QApplication>
+#include <cstdio>
+#include <new>
 
+#include "reading/failed_write_signals.h"
 #include "serial/rs232_library.h"
 #include "window/czech_translations.h"
 #include "window/form1.h"
@@ -8,12 +11,22 @@
 #include "window/termination_signal.h"
 
 int main(int argc, char* argv[]) {
+    reading::letFailedWritesReturnErrors();
     if (const auto status = window::answerCommandLine(argc, argv)) return *status;
-    const auto app = window::openDisplay(argc, argv);
-    window::installCzechTranslations(*app);
-    serial::Rs232Library line;
-    window::Form1 form1(line);
-    window::closeOnTerminationSignal(form1);
-    form1.show();
-    return QApplication::exec();
+    try {
+        const auto app = window::openDisplay(argc, argv);
+        window::installCzechTranslations(*app);
+        serial::Rs232Library line;
+        window::Form1 form1(line);
+        window::closeOnTerminationSignal(form1);
+        form1.show();
+        return QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        // Where the address space is too short for the window itself (`ulimit -v`).
+        std::fputs(
+            "cd4021-reader: program nemá dost paměti nebo adresního prostoru (je nastaveno "
+            "omezení ulimit -v?), a proto končí.\n",
+            stderr);
+        return 1;
+    }
 }

@@ -23,7 +23,7 @@ public:
     void appendReceived(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
     void repaintReceived() override {}
     void clearReceived() override {}
-    bool writeReceived(int) const override { return true; }
+    bool writeReceived(int, const reading::AfterEachPiece&) const override { return true; }
     void reportSaveFailure(std::string_view, std::string_view) override {}
     void endProgram() override {}
 };

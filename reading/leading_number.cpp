@@ -1,10 +1,9 @@
 #include "leading_number.h"
 
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
+
+#include "c_locale_number.h"
 
 namespace reading {
 
@@ -45,18 +44,13 @@ std::string numberPrefix(const std::string& s) {
     return number;
 }
 
-// The program's locale may use a decimal comma; the rule always means a point.
-locale_t cLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-
 }  // namespace
 
 double leadingNumber(std::string_view text) {
     const std::string number = numberPrefix(withoutBlanks(text));
     if (number.empty()) return 0;
-    return std::floor(strtod_l(number.c_str(), nullptr, cLocale()));
+    // The program's locale may use a decimal comma; the rule always means a point.
+    return std::floor(numberInCLocale(number.c_str()));
 }
 
 }  // namespace reading

@@ -1,13 +1,16 @@
 #include "received_lines.h"
 
+#include <new>
+
 namespace reading {
 
 ReceivedLines::ReceivedLines(const std::string& cacheFolder)
     : store_(cacheFolder), bases_{0}, marks_{0} {}
 
-void ReceivedLines::append(std::string_view bytes) {
+std::size_t ReceivedLines::append(std::string_view bytes) {
+    if (!roomInIndexFor(bytes.size())) return 0;
     std::size_t offset = store_.size();
-    store_.append(bytes);
+    bytes = bytes.substr(0, store_.append(bytes));
     // Kept in locals through the loop: as members, each byte's stores could alias the bytes.
     char lastByte = lastByte_;
     std::size_t lastStart = lastStart_, count = count_;
@@ -26,6 +29,26 @@ void ReceivedLines::append(std::string_view bytes) {
     lastByte_ = lastByte;
     lastStart_ = lastStart;
     count_ = count;
+    return bytes.size();
+}
+
+// The index grows before the bytes go in, so that memory running out stops an append cleanly
+// instead of leaving bytes that no line holds. Doubled, so that growing it costs little.
+bool ReceivedLines::roomInIndexFor(std::size_t bytes) {
+    const auto makeRoom = [](auto& entries, std::size_t more) {
+        if (entries.capacity() - entries.size() >= more) return;
+        entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
+    };
+    // A mark per kLinesPerMark lines, and a line needs at least one byte.
+    const std::size_t marks = bytes / kLinesPerMark + 1;
+    try {
+        makeRoom(marks_, marks);
+        makeRoom(bases_, marks * kLinesPerMark / kLinesPerBase + 1);
+    } catch (const std::bad_alloc&) {
+        store_.refuseForWantOfMemory();
+        return false;
+    }
+    return true;
 }
 
 // Line `line` starts at `offset`, and is one that the index keeps.

@@ -29,8 +29,9 @@ public:
     // The bytes are held in a file in `cacheFolder` (see TextStore).
     explicit ReceivedLines(const std::string& cacheFolder = defaultCacheFolder());
 
-    // `bytes` with CR LF line breaks, as the receive poll hands them over.
-    void append(std::string_view bytes);
+    // `bytes` with CR LF line breaks, as the receive poll hands them over. How many it holds:
+    // all, or fewer when the store is full (see TextStore::full).
+    std::size_t append(std::string_view bytes);
     void clear();
 
     std::string_view bytes() const { return store_.bytes(); }
@@ -65,6 +66,7 @@ private:
     // Up to 2^20 lines of at most kMaxPieceBytes and a line break: a mark fits in 32 bits.
     static constexpr std::size_t kLinesPerBase = std::size_t{1} << 20;
 
+    bool roomInIndexFor(std::size_t bytes);
     bool lineBreakEndsAt(std::size_t offset) const;
     // Where the line after the one starting at `from` starts; `from` is not the last line's.
     std::size_t nextStart(std::size_t from) const;

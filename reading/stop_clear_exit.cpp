@@ -7,6 +7,10 @@ namespace reading {
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     // What had arrived before the click is the user's: a close would throw it away.
     drainReceived(state.portNumber, line, window);
+    closeReading(state, line, window);
+}
+
+void closeReading(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     line.closeCom(state.portNumber);
     window.showStatus(kStatusOff);
     window.explainStatus({});

@@ -10,6 +10,10 @@ namespace reading {
 // closed port, which has nothing; the status tooltip is cleared and stays so.
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
+// Closes the port and shows "COM VYPNUT" without reading what is waiting: for when nothing
+// more can be held.
+void closeReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
+
 // Clear button: empties the received text only.
 void clearText(ReaderWindow& window);
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <new>
-#include <stdexcept>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,7 +19,8 @@ namespace {
 
 // Addresses, not memory: 256 GiB is months of a line at 115200 baud without a pause.
 constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
-constexpr std::size_t kSmallestReservation = std::size_t{1} << 30;
+// Where the address space is short (`ulimit -v`), a smaller range still holds hours of text.
+constexpr std::size_t kSmallestReservation = std::size_t{16} << 20;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;   // what a save writes at once
 // Each read of the file through the addresses leaves its pages (whole large folios, on newer
@@ -44,28 +45,34 @@ std::string defaultCacheFolder() {
 }
 
 TextStore::TextStore(const std::string& folder) : folder_(folder) {
+    reserveAddresses();
+    if (base_ != nullptr) openFile();
+}
+
+// As many addresses as can be had, down to the smallest worth having; without even those, the
+// store holds nothing and says so at the first append.
+void TextStore::reserveAddresses() {
     for (reserved_ = kWantedReservation; reserved_ >= kSmallestReservation; reserved_ /= 2) {
         void* addresses =
             mmap(nullptr, reserved_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (addresses != MAP_FAILED) {
             base_ = static_cast<char*>(addresses);
-            break;
+            return;
         }
     }
-    if (base_ == nullptr) throw std::bad_alloc();
-    openFile();
+    reserved_ = 0;
 }
 
 TextStore::~TextStore() {
-    munmap(base_, reserved_);
+    if (base_ != nullptr) munmap(base_, reserved_);
     if (fd_ >= 0) close(fd_);
 }
 
 void TextStore::openFile() {
     int error = ENOENT;
     if (!folder_.empty()) {
-        std::error_code ignored;  // a failure shows as the open's failure
-        std::filesystem::create_directories(folder_, ignored);
+        std::error_code made;
+        std::filesystem::create_directories(folder_, made);
         // Nameless from the start, so that it can't outlive the program; where the file
         // system can't make such a file, one made with a name and unlinked at once.
         fd_ = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -74,7 +81,9 @@ void TextStore::openFile() {
             fd_ = mkostemp(name.data(), O_CLOEXEC);
             if (fd_ >= 0) unlink(name.c_str());
         }
-        error = errno;
+        // Where the folder could not be made, that is the reason, not the open's "no such
+        // folder" that follows from it.
+        error = made ? made.value() : errno;
     }
     if (fd_ >= 0) {
         mapFileOverEverything();
@@ -96,21 +105,29 @@ void TextStore::mapFileOverEverything() {
     memoryFrom_ = kNone;
 }
 
-void TextStore::append(std::string_view bytes) {
-    if (bytes.size() > reserved_ - size_) throw std::length_error("received text beyond its store");
+std::size_t TextStore::append(std::string_view bytes) {
+    const std::size_t from = size_;
+    const bool fits = bytes.size() <= reserved_ - size_;
+    bytes = bytes.substr(0, reserved_ - size_);
     if (inFile()) {
-        const std::size_t written = appendToFile(bytes);
-        bytes.remove_prefix(written);
+        bytes.remove_prefix(appendToFile(bytes));
         if (size_ - letGoAt_ >= kLetGoStep) {
             letGoOfFilePages(0, size_);
             letGoAt_ = size_;
         }
-        if (bytes.empty()) return;
-        spillToMemory(errno);
+        if (!bytes.empty() && !spillToMemory(errno)) return refuse(from, ENOMEM);
     }
-    mapMemoryUpTo(size_ + bytes.size());
-    std::memcpy(base_ + size_, bytes.data(), bytes.size());
-    size_ += bytes.size();
+    if (!bytes.empty()) {
+        if (!mapMemoryUpTo(size_ + bytes.size())) return refuse(from, ENOMEM);
+        std::memcpy(base_ + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
+    return fits ? size_ - from : refuse(from, 0);
+}
+
+std::size_t TextStore::refuse(std::size_t from, int error) {
+    full_ = Full{reserved_, error};
+    return size_ - from;
 }
 
 // How many of `bytes` reached the file; errno says why the rest did not.
@@ -132,37 +149,53 @@ std::size_t TextStore::appendToFile(std::string_view bytes) {
 }
 
 // From here on the bytes go to memory, mapped in over the file from the page that holds the
-// file's end; that page's bytes from the file are carried over first.
-void TextStore::spillToMemory(int error) {
-    memoryFrom_ = size_ / pageSize() * pageSize();
-    memoryEnd_ = memoryFrom_;
-    const std::string carried(base_ + memoryFrom_, size_ - memoryFrom_);
-    mapMemoryUpTo(size_);
-    std::memcpy(base_ + memoryFrom_, carried.data(), carried.size());
+// file's end; that page's bytes from the file are carried over first. False, with the file
+// still holding everything, when there is no memory for it.
+bool TextStore::spillToMemory(int error) {
+    const std::size_t from = size_ / pageSize() * pageSize();
+    const std::size_t carriedSize = size_ - from;
+    const std::unique_ptr<char[]> carried(new (std::nothrow) char[carriedSize + 1]);
+    if (carried == nullptr) return false;
+    std::memcpy(carried.get(), base_ + from, carriedSize);
+    memoryFrom_ = memoryEnd_ = from;
+    if (!mapMemoryUpTo(size_)) {
+        mapFileOverEverything();
+        return false;
+    }
+    std::memcpy(base_ + memoryFrom_, carried.get(), carriedSize);
     spill_ = Spill{folder_, error};
+    return true;
 }
 
-void TextStore::mapMemoryUpTo(std::size_t end) {
-    if (end <= memoryEnd_) return;
+bool TextStore::mapMemoryUpTo(std::size_t end) {
+    if (end <= memoryEnd_) return true;
     const std::size_t newEnd = std::min(roundUp(end, kMemoryStep), reserved_);
-    if (mmap(base_ + memoryEnd_, newEnd - memoryEnd_, PROT_READ | PROT_WRITE,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-        throw std::bad_alloc();
+    char* const at = base_ + memoryEnd_;
+    if (mmap(at, newEnd - memoryEnd_, PROT_READ | PROT_WRITE,
+             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        // A mapping that fails may have taken the one before it along: the addresses are
+        // held again, so that nothing else is put there.
+        (void)mmap(at, newEnd - memoryEnd_, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+        return false;
+    }
     memoryEnd_ = newEnd;
+    return true;
 }
 
 void TextStore::clear() {
     if (fd_ >= 0 && ftruncate(fd_, 0) == 0) {
         mapFileOverEverything();
-    } else {
-        // Memory given back by mapping nothing over it.
-        if (mmap(base_, reserved_, PROT_NONE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0) == MAP_FAILED)
-            throw std::bad_alloc();
+    } else if (base_ != nullptr) {
+        // Memory given back by mapping nothing over it: one mapping in place of several, which
+        // needs no memory, so it does not fail for want of it.
+        (void)mmap(base_, reserved_, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
         memoryFrom_ = memoryEnd_ = 0;
     }
     size_ = fileBytes_ = letGoAt_ = 0;
     spill_.reset();
+    full_ = {};
 }
 
 std::optional<TextStore::Spill> TextStore::takeSpill() {
@@ -184,12 +217,14 @@ void TextStore::letGoOfFilePages(std::size_t from, std::size_t to) const {
 // wherever the record starts in it, where copy_file_range, from a file offset that does not
 // line up with the output's, took about 40 % longer. The pages read from the file are let go
 // after each piece, so that a save of the whole text costs no more memory than a piece.
-bool TextStore::writeTo(int fd, std::size_t from, std::size_t to) const {
+bool TextStore::writeTo(int fd, std::size_t from, std::size_t to,
+                        const AfterEachPiece& afterEachPiece) const {
     to = std::min(to, size_);
     for (std::size_t at = std::min(from, to); at < to;) {
         const std::size_t piece = std::min(to - at, kWritePiece);
         if (!writeAll(fd, {base_ + at, piece})) return false;
         letGoOfFilePages(at, at + piece);
+        if (afterEachPiece && !afterEachPiece()) return false;
         at += piece;
     }
     return true;

@@ -3,12 +3,17 @@
 // no other program can open and that is gone when the program ends, however it ends; the kernel
 // pages it out and reads it back, so what is held costs disk, not memory. When that file can't
 // be had or written (no folder, a full disk), the rest is held in memory: nothing is dropped.
+// When neither the addresses nor memory can take more, an append holds nothing and says so:
+// what is held stays, and a clear makes room again.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "write_all.h"
 
 namespace reading {
 
@@ -18,12 +23,14 @@ std::string defaultCacheFolder();
 class TextStore {
 public:
     // The file goes into `folder`, which is made if missing; an empty `folder` holds in memory.
+    // Fewer addresses are reserved where the address space is short (`ulimit -v`).
     explicit TextStore(const std::string& folder = defaultCacheFolder());
     ~TextStore();
     TextStore(const TextStore&) = delete;
     TextStore& operator=(const TextStore&) = delete;
 
-    void append(std::string_view bytes);
+    // How many of `bytes` it holds: all, or fewer when no more fit, and then full() says why.
+    std::size_t append(std::string_view bytes);
     // Empties the store and gives its disk and memory back.
     void clear();
 
@@ -31,9 +38,10 @@ public:
     std::size_t size() const { return size_; }
 
     // Writes bytes [from, to) to `fd` at its offset, holding no more of them in memory than a
-    // megabyte at a time.
-    // False, with errno set, when a write fails.
-    bool writeTo(int fd, std::size_t from, std::size_t to) const;
+    // megabyte at a time, and runs `afterEachPiece` after each megabyte.
+    // False, with errno set, when a write or `afterEachPiece` fails.
+    bool writeTo(int fd, std::size_t from, std::size_t to,
+                 const AfterEachPiece& afterEachPiece = {}) const;
 
     // Once after the bytes began to go to memory: the folder, and the error that sent them there.
     struct Spill {
@@ -42,13 +50,25 @@ public:
     };
     std::optional<Spill> takeSpill();
 
+    // Why an append held less than it was given: every reserved address is used (`reserved`
+    // bytes; `error` 0), or memory could not grow (`error` ENOMEM). Reset by clear().
+    struct Full {
+        std::size_t reserved = 0;
+        int error = 0;
+    };
+    const Full& full() const { return full_; }
+    // For what holds more beside the bytes (an index of them) and could not grow.
+    void refuseForWantOfMemory() { refuse(size_, ENOMEM); }
+
 private:
     bool inFile() const { return memoryFrom_ == kNone; }
+    void reserveAddresses();
     void openFile();
     std::size_t appendToFile(std::string_view bytes);
-    void spillToMemory(int error);
-    void mapMemoryUpTo(std::size_t end);
+    bool spillToMemory(int error);
+    bool mapMemoryUpTo(std::size_t end);
     void mapFileOverEverything();
+    std::size_t refuse(std::size_t from, int error);
     void letGoOfFilePages(std::size_t from, std::size_t to) const;
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -63,6 +83,7 @@ private:
     std::size_t memoryEnd_ = 0;   // the end of the memory mapped so far
     std::size_t letGoAt_ = 0;     // the size when the file's pages were last let go of
     std::optional<Spill> spill_;
+    Full full_;
 };
 
 }  // namespace reading

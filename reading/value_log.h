@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "reader_window.h"
+#include "text_store.h"
+#include "write_all.h"
 
 namespace reading {
 
@@ -22,25 +24,41 @@ using Clock = std::function<TimeOfDay()>;
 
 TimeOfDay localTimeOfDay();
 
-// Writes what is appended to an open file, at its offset: false, with errno set, on a failure.
-using FileWriter = std::function<bool(int fd)>;
+// Writes what is appended to an open file, at its offset, running `afterEachPiece` after each
+// piece that reached it: false, with errno set, on a failure.
+using FileWriter = std::function<bool(int fd, const AfterEachPiece& afterEachPiece)>;
 
-// Appends what `write` writes to the file at `path` (created if missing) under an exclusive
-// lock, or without one where the file system has none. When that fails, the file is cut back
-// to its length before and the reason is returned, in Czech where a user meets it.
-std::optional<std::string> appendWhole(const char* path, const FileWriter& write);
+// What a save did, in Czech: why it failed, if it did, and what it found of an earlier save to
+// the same file that was cut short, if anything.
+struct SaveOutcome {
+    std::optional<std::string> failure;
+    std::optional<std::string> earlierSave;
+};
 
-// Why writing a file failed, for a user: in Czech for what users meet, else the system's words.
+// Appends what `write` writes to the regular file at `path` (created if missing; a FIFO, a
+// device or a socket is refused) under an exclusive lock, waiting a moment for another holder
+// of it, or without one where the file system has none, and syncs it to disk. When that fails,
+// the file is cut back to its length before. A note in `noteFolder` while it appends lets the
+// next save cut back a record left part-written by an end that nothing could catch (see
+// SaveNote).
+SaveOutcome appendWhole(const char* path, const FileWriter& write,
+                        const std::string& noteFolder = defaultCacheFolder());
+
+// Why writing a file failed, for a user, in Czech.
+std::string fileFailureCause(int error);
+// The same, for DATA.TXT, followed by what to do about it.
 std::string fileFailureReason(int error);
 
 // Appends the record of `time` and the window's received text to the file at `path`, as
-// appendWhole does: the reason when it fails. A record is "CAS ZAPISU : hh:mm:ss" CR LF
-// "ZAPIS HODNOT : " CR LF, the text, CR LF.
-std::optional<std::string> appendRecord(const char* path, TimeOfDay time,
-                                        const ReaderWindow& window);
+// appendWhole does. A record is "CAS ZAPISU : hh:mm:ss" CR LF "ZAPIS HODNOT : " CR LF, the text,
+// CR LF.
+SaveOutcome appendRecord(const char* path, TimeOfDay time, const ReaderWindow& window);
+
+// DATA.TXT's full path, also when the working directory has been deleted.
+std::string valueLogPath();
 
 // Takes the time first, then writes the record to DATA.TXT, the text straight from where the
 // window holds it; a failure is reported to the window and changes nothing else.
-void saveValue(ReaderWindow& window, const Clock& clock);
+SaveOutcome saveValue(ReaderWindow& window, const Clock& clock);
 
 }  // namespace reading

@@ -1,10 +1,17 @@
-// librs232: receive-only access to up to seven serial ports, on POSIX termios.
+// librs232: receive-only access to up to seven serial ports, on POSIX termios (librs232.so)
+// and on the Win32 communications API (RS232.dll).
 //
 // Port n (1 to 7) is the device named by the environment variable RS232_COM<n> when it is set
-// and not empty, otherwise the n-th of the machine's serial ports: first the ttyS ports that
-// have a UART behind them, in number order, then USB and ACM adapters in the order of the
-// sockets they are plugged into (the order of /dev/serial/by-path). The library never writes a
-// byte to the line.
+// and not empty, otherwise:
+// - on Linux, the n-th of the machine's serial ports: first the ttyS ports that have a UART
+//   behind them, in number order, then USB and ACM adapters in the order of the sockets they
+//   are plugged into (the order of /dev/serial/by-path);
+// - on Windows, among the COM ports present (those HKLM\HARDWARE\DEVICEMAP\SERIALCOMM lists):
+//   Windows' own COMn when it is present; else, the ports above COM7, lowest first, take the
+//   numbers left free, lowest first; and number 1, when still free, is the lowest port there
+//   is. So a single adapter is port 1 whatever COM number Windows gave it. RS232_COM<n> there
+//   names a COM port ("COM12") or a device path.
+// The library never writes a byte to the line.
 #pragma once
 
 #include <stdint.h>
@@ -21,6 +28,7 @@ extern "C" {
 // terminal and the system console are refused (RS232_CONSOLE) and left as they are.
 // baud: any positive rate in bits per second. parity: 0 none, 1 odd, 2 even, 3 mark, 4 space.
 // dataBits: 5 to 8. stopBits: 0 one, 1 one and a half (two on Linux), 2 two.
+// On Windows the port opens as \\.\COMn, exclusively, as Windows opens every COM port.
 // timeoutMs and bufferSize are accepted and have no effect (see the README).
 // Returns `port` when the line is open with exactly these settings, 0 otherwise; after 0
 // nothing is open.
@@ -34,14 +42,15 @@ RS232_API int16_t OPENCOM(int16_t port, int32_t baud, int16_t parity, int16_t da
 // USB adapter with the same vendor, product and serial number (without one, in the same
 // socket), interface and port; another port by its path. A pseudo-terminal never comes back
 // (its number goes to whoever asks next), unless the symlink it was named by is made anew.
+// On Windows: the same COM port.
 RS232_API int16_t READBYTE(int16_t port);
 
 // Puts the line's settings back as OPENCOM found them, flushing nothing, and closes port `port`;
 // what was not read by then goes with the line. Does nothing for a port that is not open.
 RS232_API void CLOSECOM(int16_t port);
 
-// The library's own extension. A program may look these up with dlsym and use them when they
-// are there; the three routines above work without them.
+// The library's own extension. A program may look these up (dlsym, GetProcAddress) and use
+// them when they are there; the three routines above work without them.
 
 // Never waits. Copies up to `size` of the received bytes not yet handed out into `buffer`,
 // oldest first: the bytes that as many READBYTE calls would give, in the same order, and the
@@ -49,7 +58,8 @@ RS232_API void CLOSECOM(int16_t port);
 // not open).
 RS232_API int32_t RS232_READ(int16_t port, uint8_t* buffer, int32_t size);
 
-// Writes the device that port `port` stands for (say "/dev/ttyUSB0") into `buffer`, cut to
+// Writes the device that port `port` stands for (say "/dev/ttyUSB0"; on Windows the COM port,
+// as its friendly name where Windows has one: "USB-SERIAL CH340 (COM12)") into `buffer`, cut to
 // `size` bytes with the closing NUL: for a port in use (open, or gone and awaited) the device
 // it was opened on, otherwise the one its number gives out now. Returns the path's length, 0
 // when the port stands for none.

@@ -1,7 +1,8 @@
 #include "rs232_library.h"
 
 #include <algorithm>
-#include <dlfcn.h>
+
+#include "library_loader.h"
 
 namespace serial {
 
@@ -9,7 +10,7 @@ namespace {
 
 template <typename Routine>
 Routine resolve(void* handle, const char* name) {
-    return handle == nullptr ? nullptr : reinterpret_cast<Routine>(dlsym(handle, name));
+    return handle == nullptr ? nullptr : reinterpret_cast<Routine>(findRoutine(handle, name));
 }
 
 }  // namespace
@@ -17,13 +18,13 @@ Routine resolve(void* handle, const char* name) {
 Rs232Library::Rs232Library(std::string fileName) : fileName_(std::move(fileName)) {}
 
 Rs232Library::~Rs232Library() {
-    if (handle_ != nullptr) dlclose(handle_);
+    if (handle_ != nullptr) closeLibrary(handle_);
 }
 
 void Rs232Library::loadOnce() {
     if (loadTried_) return;
     loadTried_ = true;
-    handle_ = dlopen(fileName_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = openLibrary(fileName_);
     openCom_ = resolve<OpenCom>(handle_, "OPENCOM");
     readByte_ = resolve<ReadByte>(handle_, "READBYTE");
     closeCom_ = resolve<CloseCom>(handle_, "CLOSECOM");

@@ -1,8 +1,10 @@
-// The serial library librs232.so, loaded by name at the first call of one of its routines.
+// The serial library, librs232.so or RS232.dll, loaded by name at the first call of one of its
+// routines.
 #pragma once
 
 #include <string>
 
+#include "library_loader.h"
 #include "reading/serial_line.h"
 #include "rs232/rs232.h"
 
@@ -10,9 +12,9 @@ namespace serial {
 
 class Rs232Library final : public reading::SerialLine {
 public:
-    // `fileName` without a slash is looked up on the loader's ordinary search path
-    // (LD_LIBRARY_PATH, then the program's RUNPATH, then the system's folders).
-    explicit Rs232Library(std::string fileName = "librs232.so");
+    // `fileName` is found as library_loader.h says: on Linux on the loader's ordinary search
+    // path, on Windows in the program's own folder only.
+    explicit Rs232Library(std::string fileName = kRs232FileName);
     ~Rs232Library() override;
     Rs232Library(const Rs232Library&) = delete;
     Rs232Library& operator=(const Rs232Library&) = delete;

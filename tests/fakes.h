@@ -85,7 +85,9 @@ public:
     void appendReceived(std::string_view bytes) override { received += bytes; }
     void repaintReceived() override { ++repaints; }
     void clearReceived() override { received.clear(); }
-    bool writeReceived(int fd) const override { return reading::writeAll(fd, received); }
+    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
+        return reading::writeAll(fd, received) && afterEachPiece();
+    }
     void reportSaveFailure(std::string_view file, std::string_view reason) override {
         failedFile = file;
         saveFailures.emplace_back(reason);

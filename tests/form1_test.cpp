@@ -238,10 +238,16 @@ TEST_F(Form1Test, FailedSaveTellsTheUserWithoutBlockingAndKeepsTheText) {
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
     const QString file = QString::fromStdString((dir.path() / "DATA.TXT").string());
-    EXPECT_EQ(box->text(),
-              QString::fromUtf8("Hodnotu se nepodařilo uložit do souboru ") + file +
-                  QString::fromUtf8(".\nNa místě souboru je složka se stejným jménem."));
+    EXPECT_EQ(box->text(), QString::fromUtf8("Hodnotu se nepodařilo uložit do souboru ") + file +
+                               ".\n" + QString::fromStdString(reading::fileFailureReason(EISDIR)));
     EXPECT_EQ(box->buttons().size(), 1);
+    // Nothing that the user still needs is under it.
+    for (const char* name :
+         {"Command1", "Command2", "Command3", "Command4", "Command5", "Label1"}) {
+        const QWidget* control = this->control<QWidget>(name);
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+        EXPECT_FALSE(box->frameGeometry().intersects(onScreen)) << name;
+    }
     line.codes = {'8'};
     tick();  // the timer's handler still runs while the message is up
     EXPECT_EQ(shown(), "98");
@@ -250,8 +256,13 @@ TEST_F(Form1Test, FailedSaveTellsTheUserWithoutBlockingAndKeepsTheText) {
     std::filesystem::create_symlink("/dev/full", dir.path() / "DATA.TXT");
     click("Command5");
     EXPECT_EQ(form.findChildren<QMessageBox*>().size(), 1) << "one message, not two on one spot";
-    EXPECT_TRUE(box->text().endsWith(QString::fromUtf8("Na disku není místo.")));
-    box->close();
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("je zařízení")))
+        << box->text().toStdString();
+
+    std::filesystem::remove(dir.path() / "DATA.TXT");  // and then a save that works
+    click("Command5");
+    EXPECT_FALSE(box != nullptr && box->isVisible()) << "the failure's notice is gone";
+    EXPECT_TRUE(fileBytes(dir.path() / "DATA.TXT").ends_with("98\r\n"));
 }
 
 // No cache folder to hold the text in (a file where it should be): the text is held in memory,
@@ -260,10 +271,10 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
     TempDir dir;
     std::ofstream("cache") << "not a folder";
     const std::string cache = (dir.path() / "cache").string();
-    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    qputenv("XDG_CACHE_HOME", cache.c_str());
     fakes::RecordingLine line;
     window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
-    unsetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_CACHE_HOME");
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     line.codes = {'1', '3', '\r'};
@@ -276,7 +287,7 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
     EXPECT_TRUE(boxes[0]->isVisible());
     EXPECT_FALSE(boxes[0]->isModal());
     EXPECT_TRUE(boxes[0]->text().contains(QString::fromStdString(cache + "/cd4021-reader")));
-    EXPECT_TRUE(boxes[0]->text().endsWith(
+    EXPECT_TRUE(boxes[0]->text().contains(
         QString::fromUtf8("Další přijatá data se drží v paměti, nic se neztratí.")));
     QTest::mouseClick(form.findChild<QPushButton*>("Command5"), Qt::LeftButton);
     EXPECT_EQ(fileBytes(dir.path() / "DATA.TXT"),

@@ -2,14 +2,15 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 class TempDir {
 public:
     TempDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cd4021-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        std::random_device random;
+        do path_ = std::filesystem::temp_directory_path() / ("cd4021-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(path_));
         std::filesystem::current_path(path_);
     }
     ~TempDir() {

@@ -29,5 +29,7 @@ inline std::string fileBytes(const std::filesystem::path& path) {
 
 // What an append writes when it writes `bytes`.
 inline reading::FileWriter writing(std::string bytes) {
-    return [bytes = std::move(bytes)](int fd) { return reading::writeAll(fd, bytes); };
+    return [bytes = std::move(bytes)](int fd, const reading::AfterEachPiece&) {
+        return reading::writeAll(fd, bytes);
+    };
 }

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "reading/failed_write_signals.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -83,14 +86,15 @@ TEST(TextStore, WithoutAFolderItHoldsInMemoryAndSaysSoOnce) {
     EXPECT_TRUE(writtenTo(store, 0, 0, text.size()) == text);
 }
 
-// A file size limit makes the disk "full" part way through an append.
+// A file size limit makes the disk "full" part way through an append; with the signals as the
+// program sets them, that is an error, not the end of the program.
 TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     TempDir dir;
     const pid_t child = fork();
     if (child == 0) {
         const rlimit limit{3 * 4096 + 100, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
+        reading::letFailedWritesReturnErrors();
         TextStore store(dir.path().string());
         const std::string text = pattern(50000);
         for (std::size_t at = 0; at < text.size(); at += 997) store.append(text.substr(at, 997));
@@ -107,6 +111,91 @@ TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A figure of this process from /proc/self/status, in bytes ("VmSize", "VmData").
+std::size_t ownSize(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) << 10;
+    return 0;
+}
+
+// Runs `body` in a child process: true when it returned true there.
+bool passesInChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same with `resource` limited to `extra` bytes more than the child uses (`field`).
+bool passesWithLimit(int resource, const std::string& field, std::size_t extra,
+                     const std::function<bool()>& body) {
+    return passesInChild([&] {
+        const rlim_t limit = ownSize(field) + extra;
+        const rlimit limited{limit, limit};
+        return setrlimit(resource, &limited) == 0 && body();
+    });
+}
+
+// Appends a megabyte at a time until the store holds less than it is given; true when what it
+// holds is exactly what it was given up to there.
+bool fillsUp(TextStore& store) {
+    const std::string piece = pattern(1u << 20);
+    std::size_t given = 0;
+    for (std::size_t held = piece.size(); held == piece.size(); given += held)
+        held = store.append(piece);
+    if (store.size() != given) return false;
+    for (std::size_t at = 0; at < given; at += piece.size())
+        if (store.bytes().substr(at, piece.size()) != std::string_view(piece).substr(0, given - at))
+            return false;
+    return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressesAreTheSanitizers = true;  // it reserves terabytes of shadow
+#else
+constexpr bool kAddressesAreTheSanitizers = false;
+#endif
+
+// Under `ulimit -v` fewer addresses are reserved; when they are all used, an append holds what
+// still fits and says so, and a clear makes room again.
+TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
+    TempDir dir;
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 100u << 20, [&] {
+        TextStore store(dir.path().string());
+        const bool filled = fillsUp(store);
+        const TextStore::Full full = store.full();
+        const bool told = full.error == 0 && full.reserved == store.size() &&
+                          full.reserved >= (16u << 20) && full.reserved < (100u << 20);
+        store.clear();
+        return filled && told && store.append("again") == 5 && store.bytes() == "again" &&
+               store.full().reserved == 0;
+    }));
+}
+
+TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
+    TempDir dir;
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 1u << 20, [&] {
+        TextStore store(dir.path().string());
+        return store.append("x") == 0 && store.size() == 0 && store.full().reserved == 0;
+    }));
+}
+
+// Held in memory (no folder), with the memory a process may write limited (`ulimit -d`).
+TEST(TextStore, WhenMemoryCantGrowItSaysSoAndKeepsWhatItHolds) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the sanitizer's allocator needs its memory";
+    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 80u << 20, [] {
+        TextStore store("");
+        const bool filled = fillsUp(store);
+        const bool told = store.full().error == ENOMEM && store.size() >= (16u << 20);
+        store.clear();
+        return filled && told && store.append("again") == 5 && store.full().error == 0;
+    }));
 }
 
 // To a file at any offset, to one opened for appending, and to a pipe.
@@ -128,6 +217,20 @@ TEST(TextStore, WritesEveryByteToAnyKindOfOutput) {
     piped.resize(static_cast<std::size_t>(read(pipeEnds[0], piped.data(), piped.size())));
     close(pipeEnds[0]);
     EXPECT_EQ(piped, text.substr(0, 1000));
+}
+
+// A pipe whose reader has gone, with the signals as the program sets them: the write fails.
+TEST(TextStore, WritingToAPipeWhoseReaderLeftFails) {
+    TempDir dir;
+    TextStore store(dir.path().string());
+    store.append(pattern(100000));
+    EXPECT_TRUE(passesInChild([&] {
+        reading::letFailedWritesReturnErrors();
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return false;
+        close(pipeEnds[0]);
+        return !store.writeTo(pipeEnds[1], 0, store.size()) && errno == EPIPE;
+    }));
 }
 
 }  // namespace

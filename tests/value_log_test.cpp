@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "fakes.h"
+#include "reading/failed_write_signals.h"
+#include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -21,10 +30,34 @@ reading::Clock fixedClock(int h, int m, int s) {
     return [=] { return reading::TimeOfDay{h, m, s}; };
 }
 
+namespace fs = std::filesystem;
+
+// Runs `body` in a child process: true when it returned true there.
+bool passesInChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void bindSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(fd);
+}
+
 struct ValueLog : testing::Test {
     TempDir dir;  // also the working directory, where DATA.TXT lies
+    const fs::path cache = dir.path() / "cache" / "cd4021-reader";  // where saves keep notes
     fakes::RecordingWindow window;
+    int fifoReader = -1;
     std::string saved() const { return fileBytes(dir.path() / "DATA.TXT"); }
+    void SetUp() override { setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 };
 
 TEST_F(ValueLog, RecordHoldsTimeAndReceivedText) {
@@ -87,69 +120,192 @@ TEST(ValueLogClock, LocalTimeIsAValidTimeOfDay) {
     EXPECT_LE(now.second, 60);  // 60 in a leap second
 }
 
-// Each way DATA.TXT can't be written: reported, the text kept, the file as it was.
-TEST_F(ValueLog, FolderInItsPlaceIsReported) {
-    std::filesystem::create_directory(dir.path() / "DATA.TXT");
-    window.received = "7\r\n";
-    reading::saveValue(window, fixedClock(1, 1, 1));
-    ASSERT_EQ(window.saveFailures.size(), 1u);
-    EXPECT_EQ(window.saveFailures[0], "Na místě souboru je složka se stejným jménem.");
-    EXPECT_EQ(window.failedFile, (dir.path() / "DATA.TXT").string());  // the full path
-    EXPECT_EQ(window.received, "7\r\n");
+// Each way DATA.TXT can't be written: told at once in Czech with the full path, the text kept,
+// and what lies there untouched.
+TEST_F(ValueLog, WhatCantBeWrittenIsRefusedAtOnceAndSaysWhy) {
+    const fs::path data = dir.path() / "DATA.TXT";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string says;
+    } rows[] = {
+        {"a folder", [&] { fs::create_directory(data); }, reading::fileFailureReason(EISDIR)},
+        {"a FIFO nobody reads", [&] { mkfifo(data.c_str(), 0600); }, "je roura (FIFO)"},
+        {"a FIFO somebody reads",
+         [&] {
+             mkfifo(data.c_str(), 0600);
+             fifoReader = open(data.c_str(), O_RDONLY | O_NONBLOCK);
+         },
+         "je roura (FIFO)"},
+        {"/dev/null", [&] { fs::create_symlink("/dev/null", data); }, "je zařízení"},
+        {"a socket", [&] { bindSocket(data); }, "je socket"},
+        {"a path through a file",
+         [&] {
+             std::ofstream("file") << "x";
+             fs::create_symlink(dir.path() / "file" / "DATA.TXT", data);
+         },
+         reading::fileFailureReason(ENOTDIR)},
+        {"a link into a missing folder",
+         [&] { fs::create_symlink(dir.path() / "gone" / "DATA.TXT", data); },
+         reading::fileFailureReason(ENOENT)},
+    };
+    for (const auto& row : rows) {
+        row.make();
+        window.saveFailures.clear();
+        window.received = "7\r\n";
+        reading::saveValue(window, fixedClock(1, 1, 1));
+        ASSERT_EQ(window.saveFailures.size(), 1u) << row.name;
+        EXPECT_NE(window.saveFailures[0].find(row.says), std::string::npos)
+            << row.name << ": " << window.saveFailures[0];
+        EXPECT_EQ(window.failedFile, data.string()) << row.name;
+        EXPECT_EQ(window.received, "7\r\n");
+        if (fifoReader >= 0) {
+            char byte;
+            EXPECT_EQ(read(fifoReader, &byte, 1), 0) << row.name << ": nothing went into it";
+            close(fifoReader);
+            fifoReader = -1;
+        }
+        fs::remove_all(data);
+        fs::remove("file");
+    }
 }
 
-TEST_F(ValueLog, FullDiskIsReported) {
-    std::filesystem::create_symlink("/dev/full", dir.path() / "DATA.TXT");
+TEST_F(ValueLog, DeletedWorkingFolderIsReportedWithWhereItWas) {
+    const fs::path folder = dir.path() / "work";
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    fs::remove(folder);
     reading::saveValue(window, fixedClock(1, 1, 1));
+    fs::current_path(dir.path());
     ASSERT_EQ(window.saveFailures.size(), 1u);
-    EXPECT_EQ(window.saveFailures[0], "Na disku není místo.");
-}
-
-TEST_F(ValueLog, FileLockedByAnotherProgramIsReportedAndUntouched) {
-    std::ofstream(dir.path() / "DATA.TXT", std::ios::binary) << "kept";
-    const int other = open((dir.path() / "DATA.TXT").c_str(), O_RDONLY);
-    ASSERT_EQ(flock(other, LOCK_EX), 0);
-    reading::saveValue(window, fixedClock(1, 1, 1));
-    close(other);
-    ASSERT_EQ(window.saveFailures.size(), 1u);
-    EXPECT_EQ(window.saveFailures[0], "Soubor má otevřený a zamčený jiný program.");
-    EXPECT_EQ(saved(), "kept");
+    EXPECT_EQ(window.saveFailures[0], reading::fileFailureReason(ENOENT));
+    EXPECT_EQ(window.failedFile, (folder / "DATA.TXT").string());
 }
 
 TEST_F(ValueLog, ReadOnlyFolderIsReported) {
     // Root writes into read-only folders, so the save runs as an ordinary user.
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        const auto failure = reading::appendWhole("DATA.TXT", writing("x"));
-        _exit(failure && *failure == "Do souboru nebo jeho složky nemáte právo zapisovat." ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "DATA.TXT"));
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_TRUE(passesInChild([] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+        return reading::appendWhole("DATA.TXT", writing("x")).failure ==
+               reading::fileFailureReason(EACCES);
+    }));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(dir.path() / "DATA.TXT"));
 }
 
-TEST(AppendWhole, WriteFailingPartWayLeavesNoHalfRecord) {
-    // A file size limit makes the kernel refuse the part beyond it.
-    TempDir dir;
-    std::ofstream("limited", std::ios::binary) << std::string(1000, 'x');
-    const pid_t child = fork();
-    if (child == 0) {
-        rlimit limit{4096, 4096};
+// Under `ulimit -f`, with the signals as the program sets them: the save fails, is told, and
+// leaves the file as it was, where SIGXFSZ would have ended the program part way.
+TEST_F(ValueLog, FileSizeLimitFailsTheSaveAndLeavesNoHalfRecord) {
+    std::ofstream("DATA.TXT", std::ios::binary) << std::string(1000, 'x');
+    EXPECT_TRUE(passesInChild([] {
+        reading::letFailedWritesReturnErrors();
+        const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
-        const auto failure = reading::appendWhole("limited", writing(std::string(10000, 'y')));
-        _exit(failure && *failure == "File too large" ? 0 : 1);
+        return reading::appendWhole("DATA.TXT", writing(std::string(10000, 'y'))).failure ==
+               reading::fileFailureReason(EFBIG);
+    }));
+    EXPECT_EQ(saved(), std::string(1000, 'x'));
+}
+
+TEST_F(ValueLog, AnotherCopyHoldingTheLockForAMomentIsWaitedFor) {
+    std::ofstream("DATA.TXT", std::ios::binary) << "kept";
+    const int other = open("DATA.TXT", O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        close(other);
+    });
+    reading::saveValue(window, fixedClock(1, 1, 1));
+    release.join();
+    EXPECT_TRUE(window.saveFailures.empty());
+    EXPECT_EQ(saved(), "keptCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+}
+
+TEST_F(ValueLog, FileLockedByAnotherProgramForLongIsReportedAndUntouched) {
+    std::ofstream("DATA.TXT", std::ios::binary) << "kept";
+    const int other = open("DATA.TXT", O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    reading::saveValue(window, fixedClock(1, 1, 1));
+    close(other);
+    ASSERT_EQ(window.saveFailures.size(), 1u);
+    EXPECT_EQ(window.saveFailures[0], reading::fileFailureReason(EWOULDBLOCK));
+    EXPECT_EQ(saved(), "kept");
+}
+
+TEST_F(ValueLog, TwoCopiesSavingAtOnceBothWriteWholeRecords) {
+    const auto saveMany = [](char fill) {
+        return [fill] {
+            fakes::RecordingWindow copy;
+            copy.received = std::string(300000, fill);
+            for (int i = 0; i < 20; ++i)
+                if (reading::saveValue(copy, fixedClock(1, 1, i)).failure) return false;
+            return true;
+        };
+    };
+    std::thread first([&] { EXPECT_TRUE(passesInChild(saveMany('a'))); });
+    EXPECT_TRUE(passesInChild(saveMany('b')));
+    first.join();
+    const std::vector<SavedRecord> records = savedRecords(saved());
+    ASSERT_EQ(records.size(), 40u);
+    for (const SavedRecord& record : records)
+        EXPECT_TRUE(record.text == std::string(300000, 'a') ||
+                    record.text == std::string(300000, 'b'));
+}
+
+// A save ended by SIGKILL after some of its pieces: what it left is cut back at the next save,
+// unless something else has written to the file since.
+struct CutShort : ValueLog {
+    const std::string before = "CAS ZAPISU : 00:00:00\r\nZAPIS HODNOT : \r\nearlier\r\n";
+    void SetUp() override {
+        ValueLog::SetUp();
+        std::ofstream("DATA.TXT", std::ios::binary) << before;
+        const bool killed = !passesInChild([] {
+            reading::appendWhole("DATA.TXT", [](int fd, const reading::AfterEachPiece& after) {
+                for (int piece = 0; piece < 3; ++piece)
+                    if (!reading::writeAll(fd, std::string(1 << 20, 'p')) || !after()) return false;
+                kill(getpid(), SIGKILL);
+                return true;
+            });
+            return true;
+        });
+        ASSERT_TRUE(killed);
+        ASSERT_EQ(saved().size(), before.size() + (3u << 20));
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(fileBytes(dir.path() / "limited"), std::string(1000, 'x'));
+    bool notesLeft() const { return fs::exists(cache) && !fs::is_empty(cache); }
+};
+
+TEST_F(CutShort, TheNextSaveCutsItBackAndSaysSo) {
+    window.received = "new";
+    const reading::SaveOutcome outcome = reading::saveValue(window, fixedClock(2, 0, 0));
+    EXPECT_FALSE(outcome.failure);
+    ASSERT_TRUE(outcome.earlierSave);
+    EXPECT_NE(outcome.earlierSave->find("zkrácen zpět na " + std::to_string(before.size())),
+              std::string::npos)
+        << *outcome.earlierSave;
+    EXPECT_EQ(saved(), before + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\nnew\r\n");
+    EXPECT_FALSE(notesLeft());
+}
+
+TEST_F(CutShort, AFileWrittenToSinceIsLeftAsItIsAndSaid) {
+    std::ofstream("DATA.TXT", std::ios::binary | std::ios::app) << "added by hand";
+    const std::string found = saved();
+    const reading::SaveOutcome outcome = reading::saveValue(window, fixedClock(2, 0, 0));
+    ASSERT_TRUE(outcome.earlierSave);
+    EXPECT_NE(outcome.earlierSave->find("zůstal, jak je"), std::string::npos);
+    EXPECT_EQ(saved(), found + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\n\r\n");
+    EXPECT_FALSE(notesLeft());
+}
+
+TEST_F(ValueLog, AWholeSaveLeavesNoNoteAndAFreshTime) {
+    const auto started = fs::file_time_type::clock::now();
+    window.received = std::string(3u << 20, 'x');
+    EXPECT_FALSE(reading::saveValue(window, fixedClock(1, 1, 1)).earlierSave);
+    EXPECT_TRUE(!fs::exists(cache) || fs::is_empty(cache));
+    EXPECT_GE(fs::last_write_time("DATA.TXT"), started - std::chrono::seconds(1));
+    EXPECT_FALSE(reading::saveValue(window, fixedClock(1, 1, 2)).earlierSave);
+    EXPECT_EQ(savedRecords(saved()).size(), 2u);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST(ValueLogWithoutLocks, AppendsWithoutALockWhereTheFileSystemHasNone) {
     for (int error : {ENOLCK, EOPNOTSUPP}) {
         TempDir dir;
         lockError = error;
-        EXPECT_EQ(reading::appendWhole("DATA.TXT", writing("record")), std::nullopt) << error;
+        EXPECT_EQ(reading::appendWhole("DATA.TXT", writing("record")).failure, std::nullopt)
+            << error;
         EXPECT_EQ(fileBytes(dir.path() / "DATA.TXT"), "record");
     }
 }
@@ -31,8 +32,8 @@ TEST(ValueLogWithoutLocks, AppendsWithoutALockWhereTheFileSystemHasNone) {
 TEST(ValueLogWithoutLocks, AFileLockedByAnotherProgramIsStillRefused) {
     TempDir dir;
     lockError = EWOULDBLOCK;
-    EXPECT_EQ(reading::appendWhole("DATA.TXT", writing("record")),
-              "Soubor má otevřený a zamčený jiný program.");
+    EXPECT_EQ(reading::appendWhole("DATA.TXT", writing("record")).failure,
+              reading::fileFailureReason(EWOULDBLOCK));
 }
 
 }  // namespace

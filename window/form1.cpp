@@ -15,10 +15,12 @@
 
 #include "control_table.h"
 #include "control_tooltips.h"
+#include "notice_place.h"
 #include "port_tooltips.h"
 #include "reading/connection_start.h"
 #include "reading/receive_poll.h"
 #include "reading/stop_clear_exit.h"
+#include "reading/store_notices.h"
 #include "received_text_view.h"
 #include "screen_fit.h"
 #include "setting_combo_box.h"
@@ -191,7 +193,7 @@ void Form1::wireEvents() {
     connect(command2_, &QPushButton::clicked, this, [this] { clearText(*this); });
     connect(command3_, &QPushButton::clicked, this, [this] { exitProgram(state_, line_, *this); });
     connect(command5_, &QPushButton::clicked, this, [this] { save(); });
-    command5_->setToolTip(saveToolTip(valueLogPath(), std::nullopt));
+    command5_->setToolTip(saveToolTip(reading::valueLogPath(), std::nullopt));
     new PortTooltips(settings_[0], [this](std::int16_t port, bool lookForHolder) {
         return reading::portFacts(line_, port, lookForHolder);
     });
@@ -207,24 +209,6 @@ void Form1::showEvent(QShowEvent* event) {
     const QMargins frame(client.left() - whole.left(), client.top() - whole.top(),
                          whole.right() - client.right(), whole.bottom() - client.bottom());
     if (!frame.isNull()) setGeometry(keptOnScreen(client, frame, screen()->availableGeometry()));
-}
-
-// The save, and after one that succeeded, what it saved in the button's tooltip.
-void Form1::save() {
-    reading::TimeOfDay savedAt;
-    const int failuresBefore = saveFailures_;
-    reading::saveValue(*this, [this, &savedAt] { return savedAt = clock_(); });
-    if (saveFailures_ != failuresBefore) return;
-    std::error_code unknown;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(valueLogPath(), unknown);
-    command5_->setToolTip(saveToolTip(
-        valueLogPath(), SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
-}
-
-std::string Form1::valueLogPath() {
-    std::error_code unknown;
-    const std::filesystem::path file = std::filesystem::absolute(reading::kValueLogFile, unknown);
-    return unknown ? reading::kValueLogFile : file.string();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -244,15 +228,18 @@ void Form1::showStatus(std::string_view status) { label1_->showStatus(fromUtf8(s
 void Form1::explainStatus(std::string_view explanation) { label1_->explain(fromUtf8(explanation)); }
 
 void Form1::appendReceived(std::string_view bytes) {
-    text4_->append(bytes);
-    if (const auto spill = text4_->takeSpill()) {
-        const QString folder =
-            spill->folder.empty() ? QStringLiteral("(žádná)") : fromUtf8(spill->folder);
-        showNotice(heldInMemoryBox_,
-                   QStringLiteral("Přijatá data nelze odkládat na disk do složky %1.\n%2\n"
-                                  "Další přijatá data se drží v paměti, nic se neztratí.")
-                       .arg(folder, fromUtf8(reading::fileFailureReason(spill->error))));
-    }
+    const std::size_t held = text4_->append(bytes);
+    if (const auto spill = text4_->takeSpill())
+        showNotice(heldInMemoryBox_, fromUtf8(reading::heldInMemoryNotice(*spill)));
+    if (held < bytes.size()) stopForFullStore();
+}
+
+// Nothing more can be held: the reading stops, and what is held stays to be saved.
+void Form1::stopForFullStore() {
+    reading::closeReading(state_, line_, *this);
+    const std::string notice = reading::storeFullNotice(text4_->lines().store().full());
+    explainStatus(notice);
+    showNotice(storeFullBox_, fromUtf8(notice));
 }
 
 void Form1::repaintReceived() { text4_->repaintNow(); }
@@ -261,12 +248,30 @@ void Form1::clearReceived() { text4_->clear(); }
 
 std::string_view Form1::receivedText() const { return text4_->bytes(); }
 
-bool Form1::writeReceived(int fd) const {
-    return text4_->lines().store().writeTo(fd, 0, text4_->lines().size());
+bool Form1::writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const {
+    return text4_->lines().store().writeTo(fd, 0, text4_->lines().size(), afterEachPiece);
+}
+
+// A save that succeeds takes down the notice of one that failed, and the button's tooltip then
+// tells what it saved.
+void Form1::save() {
+    reading::TimeOfDay savedAt;
+    const reading::SaveOutcome outcome =
+        reading::saveValue(*this, [this, &savedAt] { return savedAt = clock_(); });
+    if (outcome.earlierSave)
+        showNotice(earlierSaveBox_,
+                   QStringLiteral("Soubor %1:\n%2")
+                       .arg(fromUtf8(reading::valueLogPath()), fromUtf8(*outcome.earlierSave)));
+    if (outcome.failure) return;
+    if (saveFailureBox_ != nullptr) saveFailureBox_->close();
+    const std::string path = reading::valueLogPath();
+    std::error_code unknown;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknown);
+    command5_->setToolTip(saveToolTip(
+        path, SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
 }
 
 void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {
-    ++saveFailures_;
     const QString text = QStringLiteral("Hodnotu se nepodařilo uložit do souboru %1.\n%2")
                              .arg(fromUtf8(file), fromUtf8(reason));
     showNotice(saveFailureBox_, text);
@@ -282,7 +287,20 @@ void Form1::showNotice(QPointer<QMessageBox>& box, const QString& text) {
     }
     box->setText(text);
     box->show();
+    placeNotice(*box);
     box->raise();
+}
+
+// Over the received text or beside the window, never over the buttons or the status.
+void Form1::placeNotice(QMessageBox& box) const {
+    box.adjustSize();
+    QRect keepClear;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             settings_[0], settings_[5], label1_, command1_, command3_, command5_})
+        keepClear |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+    // A top-level widget moves by its frame's corner.
+    box.move(noticePosition(keepClear, frameGeometry(), box.frameGeometry().size(),
+                            screen()->availableGeometry()));
 }
 
 void Form1::endProgram() { QCoreApplication::exit(0); }

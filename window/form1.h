@@ -36,7 +36,7 @@ public:
     void appendReceived(std::string_view bytes) override;
     void repaintReceived() override;
     void clearReceived() override;
-    bool writeReceived(int fd) const override;
+    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override;
     void reportSaveFailure(std::string_view file, std::string_view reason) override;
     void endProgram() override;
 
@@ -51,8 +51,9 @@ private:
     void keep(std::string_view name, QWidget* control);
     void wireEvents();
     void showNotice(QPointer<QMessageBox>& box, const QString& text);
+    void placeNotice(QMessageBox& box) const;
     void save();
-    static std::string valueLogPath();
+    void stopForFullStore();
 
     reading::SerialLine& line_;
     reading::Clock clock_;
@@ -70,8 +71,9 @@ private:
     QTimer timer1_{this};
     QPointer<QMessageBox> saveFailureBox_;  // one at a time
     QPointer<QMessageBox> heldInMemoryBox_;
+    QPointer<QMessageBox> earlierSaveBox_;
+    QPointer<QMessageBox> storeFullBox_;
     bool shownBefore_ = false;
-    int saveFailures_ = 0;  // to tell a save that succeeded from one that failed
 };
 
 }  // namespace window

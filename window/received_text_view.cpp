@@ -47,11 +47,11 @@ ReceivedTextView::ReceivedTextView(QWidget* parent)
 
 ReceivedTextView::~ReceivedTextView() = default;
 
-void ReceivedTextView::append(std::string_view bytes) {
+std::size_t ReceivedTextView::append(std::string_view bytes) {
     const std::size_t at = lines_.bytes().size();
     // The bytes go on from the last row: the rows before it stay as they are.
     const Position grown = lastRow();
-    lines_.append(bytes);
+    const std::size_t held = lines_.append(bytes);
     if (followingEnd_)
         scrollTo(kEnd);
     else
@@ -65,6 +65,7 @@ void ReceivedTextView::append(std::string_view bytes) {
                                             accessibleText(lines_, at, lines_.size()));
         QAccessible::updateAccessibility(&inserted);
     }
+    return held;
 }
 
 void ReceivedTextView::clear() {

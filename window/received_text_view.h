@@ -30,7 +30,8 @@ public:
     ~ReceivedTextView() override;
 
     // Adds bytes with CR LF line breaks; a view showing the end keeps showing it.
-    void append(std::string_view bytes);
+    // How many of `bytes` it holds: fewer when its store is full.
+    std::size_t append(std::string_view bytes);
     void clear();
     void repaintNow();
 

@@ -1,7 +1,8 @@
 #include "shown_text.h"
 
-#include <QStringDecoder>
 #include <array>
+
+#include "windows1250.h"
 
 namespace window {
 
@@ -11,14 +12,12 @@ using ShownCharacters = std::array<QChar, 256>;
 
 ShownCharacters buildTable() {
     ShownCharacters table{};
-    QStringDecoder windows1250("windows-1250", QStringDecoder::Flag::Stateless);
     for (int byte = 0; byte < 256; ++byte) {
-        const char single = static_cast<char>(byte);
-        const QString decoded = windows1250(QByteArrayView(&single, 1));
+        const std::optional<QChar> decoded = windows1250Character(static_cast<unsigned char>(byte));
         // Bytes the code page leaves undefined come back as invisible C1 controls.
-        const bool defined = decoded.size() == 1 && !windows1250.hasError() &&
-                             (decoded[0].unicode() < 0x80 || decoded[0].unicode() > 0x9F);
-        table[static_cast<std::size_t>(byte)] = defined ? decoded[0] : QChar::ReplacementCharacter;
+        const bool defined =
+            decoded && (decoded->unicode() < 0x80 || decoded->unicode() > 0x9F);
+        table[static_cast<std::size_t>(byte)] = defined ? *decoded : QChar::ReplacementCharacter;
     }
     table[0] = QChar(0x25CB);  // WHITE CIRCLE: the window's fonts have no SYMBOL FOR NULL
     return table;

@@ -4,7 +4,8 @@ class QWidget;
 
 namespace window {
 
-// SIGTERM and SIGINT close `window` as the system closing it would, so the port is released.
+// SIGTERM, SIGINT and SIGHUP close `window` as the system closing it would, so the port is
+// released, once the handler that runs (a save, say) has finished.
 void closeOnTerminationSignal(QWidget& window);
 
 }  // namespace window

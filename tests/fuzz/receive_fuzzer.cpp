@@ -57,8 +57,8 @@ public:
     void appendReceived(std::string_view bytes) override { lines.append(bytes); }
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
-    bool writeReceived(int fd) const override {
-        return lines.store().writeTo(fd, 0, lines.size());
+    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
+        return lines.store().writeTo(fd, 0, lines.size(), afterEachPiece);
     }
     void reportSaveFailure(std::string_view, std::string_view) override { std::abort(); }
     void endProgram() override {}
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reading::TimeOfDay time{data[0] % 24, data[0] % 60, (data[0] * 7) % 60};
     static const std::string path = "/dev/shm/receive_fuzzer_" + std::to_string(getpid()) + ".txt";
     unlink(path.c_str());
-    require(!reading::appendRecord(path.c_str(), time, window));
+    require(!reading::appendRecord(path.c_str(), time, window).failure);
     // A text that holds a record header of its own can't be told apart from two records:
     // DATA.TXT has no escaping. Such a text is not parsed back.
     if (text.find("\r\nCAS ZAPISU : ") != std::string_view::npos) return 0;

@@ -32,8 +32,9 @@ void closeOnTerminationSignal(QWidget& window) {
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // The terminal or the session going away (SIGHUP) ends the program as a SIGTERM does: a
+    // save in progress runs to its end first, as the window closes from the event loop.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace window

@@ -1,0 +1,103 @@
+#include "device_windows.h"
+
+#include <string_view>
+#include <vector>
+
+#include "port_discovery_windows.h"
+#include "port_numbering_windows.h"
+#include "rs232.h"
+#include "wide_text_windows.h"
+
+namespace rs232 {
+
+namespace {
+
+// A folder can't be opened as a file at all: Windows calls that "access denied" too.
+bool isFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string environmentValue(const std::string& name) {
+    const std::wstring variable = wide(name);
+    wchar_t value[1024];
+    const DWORD length = GetEnvironmentVariableW(variable.c_str(), value, 1024);
+    if (length == 0 || length >= 1024) return {};
+    return utf8(std::wstring_view(value, length));
+}
+
+// The reason for a failed CreateFile of `path`. Windows opens a COM port exclusively and
+// answers a second open with "access denied": for a COM port that means another program holds
+// it. A lock violation is how Wine reports a port that a Linux program holds.
+std::int16_t openFailure(DWORD error, const std::wstring& path, bool comPort) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_NOT_READY: return RS232_NO_DEVICE;
+        case ERROR_ACCESS_DENIED:
+            if (comPort) return RS232_BUSY;
+            return isFolder(path) ? RS232_NOT_A_SERIAL_PORT : RS232_NO_PERMISSION;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_BUSY: return RS232_BUSY;
+        default: return RS232_SYSTEM_ERROR;
+    }
+}
+
+// "\\.\COM12" is the port "COM12"; other names stay as they are.
+std::string portName(std::string name) {
+    constexpr std::string_view kDevicePrefix = "\\\\.\\";
+    if (name.starts_with(kDevicePrefix) && comNumberOf(name.substr(kDevicePrefix.size())) != 0)
+        name.erase(0, kDevicePrefix.size());
+    return name;
+}
+
+}  // namespace
+
+PortDevice portDevice(std::int16_t port) {
+    if (std::string mapped = portName(environmentValue("RS232_COM" + std::to_string(port)));
+        !mapped.empty())
+        return {mapped, mapped};
+    const std::vector<SerialPort> ports = serialPorts(true);
+    std::vector<unsigned> present;
+    for (const SerialPort& listed : ports) present.push_back(comNumberOf(listed.name));
+    const unsigned com = comNumberFor(port, present);
+    for (const SerialPort& listed : ports)
+        if (com != 0 && comNumberOf(listed.name) == com)
+            return {"COM" + std::to_string(com), describe(listed)};
+    return {};
+}
+
+bool isPresent(const std::string& name) { return comNumberOf(name) == 0 || isListed(name); }
+
+HANDLE openExclusive(const std::string& name, std::int16_t& failure) {
+    const bool comPort = comNumberOf(name) != 0;
+    const std::wstring path = comPort ? L"\\\\.\\" + wide(name) : wide(name);
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure = openFailure(GetLastError(), path, comPort);
+        return handle;
+    }
+    DCB state{};
+    state.DCBlength = sizeof state;
+    if (GetFileType(handle) != FILE_TYPE_CHAR || !GetCommState(handle, &state)) {
+        CloseHandle(handle);
+        failure = RS232_NOT_A_SERIAL_PORT;
+        return INVALID_HANDLE_VALUE;
+    }
+    failure = RS232_OK;
+    return handle;
+}
+
+bool isStillThere(HANDLE handle) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    return ClearCommError(handle, &errors, &status) != 0;
+}
+
+}  // namespace rs232

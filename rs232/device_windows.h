@@ -1,0 +1,32 @@
+// Opening and closing the COM port behind a port number.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace rs232 {
+
+struct PortDevice {
+    std::string name;         // "COM12", or what RS232_COM<n> names; empty for no port
+    std::string description;  // what RS232_DEVICE tells of it
+};
+
+// RS232_COM<n> when set and not empty ("COM12", or a device path such as \\.\CNCA0),
+// otherwise the COM port that the number rule gives port `port` among those present now.
+PortDevice portDevice(std::int16_t port);
+
+// True while the port called `name` is there to be opened: SERIALCOMM lists a COM port while
+// its device is plugged in; a name of another form is taken to be there (the open tells).
+bool isPresent(const std::string& name);
+
+// Opens the port called `name` ("COM12" as \\.\COM12, which reaches every COM number) for
+// reading only and exclusively, as Windows opens every COM port. INVALID_HANDLE_VALUE when that
+// fails, with `failure` set to the RS232_* reason.
+HANDLE openExclusive(const std::string& name, std::int16_t& failure);
+
+// True while the driver still answers for the open `handle`: it fails once the device is gone.
+bool isStillThere(HANDLE handle);
+
+}  // namespace rs232

@@ -1,0 +1,27 @@
+// The COM ports Windows has now: those listed under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM, where
+// each port's driver enters it while its device is there, with the names Device Manager shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rs232 {
+
+struct SerialPort {
+    std::string name;          // "COM12"
+    std::string friendlyName;  // "USB-SERIAL CH340 (COM12)"; empty when SetupAPI gives none
+};
+
+// The present ports, in no particular order; friendly names only when `withNames`, since
+// SetupAPI walks every port device.
+std::vector<SerialPort> serialPorts(bool withNames);
+
+// True when SERIALCOMM lists the port called `name` ("COM12", in any case).
+bool isListed(const std::string& name);
+
+// What RS232_DEVICE tells of a port: its friendly name when that names the port, as Windows'
+// do ("USB Serial Port (COM12)"), the name with the friendly one after it otherwise
+// ("COM12 (Bluetooth link)"), or the name alone.
+std::string describe(const SerialPort& port);
+
+}  // namespace rs232

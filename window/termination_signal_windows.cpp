@@ -1,0 +1,9 @@
+#include "termination_signal.h"
+
+namespace window {
+
+// Windows has no termination signal for a windowed program: it is asked to close by WM_CLOSE
+// (taskkill without /F, the session's end), which Qt delivers as the window's close event.
+void closeOnTerminationSignal(QWidget&) {}
+
+}  // namespace window
