@@ -165,12 +165,12 @@ constexpr bool kAddressesAreTheSanitizers = false;
 TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
     if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
     TempDir dir;
-    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 100u << 20, [&] {
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 600u << 20, [&] {
         TextStore store(dir.path().string());
         const bool filled = fillsUp(store);
         const TextStore::Full full = store.full();
         const bool told = full.error == 0 && full.reserved == store.size() &&
-                          full.reserved >= (16u << 20) && full.reserved < (100u << 20);
+                          full.reserved >= (16u << 20) && full.reserved <= (88u << 20);
         store.clear();
         return filled && told && store.append("again") == 5 && store.bytes() == "again" &&
                store.full().reserved == 0;
@@ -180,7 +180,7 @@ TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
 TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
     if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
     TempDir dir;
-    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 1u << 20, [&] {
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 500u << 20, [&] {
         TextStore store(dir.path().string());
         return store.append("x") == 0 && store.size() == 0 && store.full().reserved == 0;
     }));
