@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "rs232.h"
 
@@ -13,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FakeSysfs {
-    fs::path root = fs::path(testing::TempDir()) / "fake_sysfs";
+    // A folder of its own: CTest runs each case in a process of its own, side by side.
+    fs::path root = fs::path(testing::TempDir()) / ("fake_sysfs-" + std::to_string(getpid()));
     FakeSysfs() {
         fs::remove_all(root);
         fs::create_directories(root / "class/tty");

@@ -79,7 +79,7 @@ TEST(PortHolder, ACatWithThePortOpenIsNamedButNotOurselves) {
 }
 
 TEST(PortHolder, LockFilesNameOnlyALiveProcessOtherThanOurs) {
-    const fs::path folder = fs::path(testing::TempDir()) / "holder_locks";
+    const fs::path folder = fs::path(testing::TempDir()) / ("holder_locks-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string device = (folder / "ttyUSB3").string();  // that nobody has open
