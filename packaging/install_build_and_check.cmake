@@ -16,6 +16,12 @@ if(NOT built EQUAL 0)
   message(FATAL_ERROR "The build failed, so nothing was installed.")
 endif()
 
+# A relative prefix is taken from where the install was started, as the shell would, for every
+# step after this one: the menu entry names the program by its full path.
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_PREFIX}")
+  execute_process(COMMAND pwd OUTPUT_VARIABLE here OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(CMAKE_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" ABSOLUTE BASE_DIR "${here}")
+endif()
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(CD4021_MADE_FOLDERS)
 foreach(folder IN LISTS CD4021_FOLDERS)

@@ -2,7 +2,8 @@
 # Installing and removing as an ordinary user (one made for the tests when run as root), in a
 # fresh build tree of its own that nothing has been built in yet, and with a home of its own:
 #  - an install into a folder it may not write stops before it has copied anything;
-#  - cmake --install into ~/.local builds what it needs itself, and no test;
+#  - cmake --install into ~/.local builds what it needs itself, and no test, also when given
+#    the prefix as a relative path;
 #  - the menu entry starts the program by its full path, without ~/.local/bin on PATH;
 #  - man finds the English and the Czech manual page;
 #  - a package built in between changes nothing outside the build folder;
@@ -58,8 +59,9 @@ test ! -e "$build/bin/reading_tests" || fail "the install built the tests"
 mkdir -p .local/bin && echo keep >.local/bin/other
 prefix=$HOME/.local
 cmake --install "$build" --prefix "$prefix" >"$build/install.log" 2>&1 || { cat "$build/install.log"; exit 1; }
-# A second install over the first, as after an update; its undo removes the same.
-cmake --install "$build" --prefix "$prefix" >>"$build/install.log" 2>&1 || { cat "$build/install.log"; exit 1; }
+# A second install over the first, as after an update, given the prefix relative to the home:
+# its undo removes the same.
+cmake --install "$build" --prefix .local >>"$build/install.log" 2>&1 || { cat "$build/install.log"; exit 1; }
 
 # The menu entry's command, read as a desktop reads it, with PATH not naming ~/.local/bin.
 exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/cd4021-reader.desktop")
