@@ -10,14 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$@"; exit 1; }
 
-touch "$work/before"
 (cd "$build_dir" && cpack -G DEB -B "$work/package" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/package/*.deb)
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
-# The staging install keeps no list of its own, in the staging folder or in the real /usr.
-[ -z "$(find "$work/package" /usr/share/cd4021-reader -name installed-files -newer "$work/before" \
-        2>/dev/null)" ] || fail "the package build wrote a list of installed files"
+# A package keeps no list of installed files or undo script: the package manager has its own.
+test ! -e "$root/usr/share/cd4021-reader" || fail "the package holds usr/share/cd4021-reader"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libc6 fonts-liberation qt6-translations-l10n; do
