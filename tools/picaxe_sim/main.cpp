@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
         run(*command.options, values, line);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "picaxe-sim: %s\n", e.what());
+        std::fprintf(stderr, "picaxe-sim: nelze spustit / cannot start: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -8,7 +8,25 @@ namespace sim {
 
 namespace {
 
+// In Czech, as the program it feeds, and in English.
 constexpr const char* kUsage =
+    "Použití: picaxe-sim [VOLBA]...\n"
+    "Hraje PICAXE, který čte CD4021 a každou hodnotu hlásí jako desítkové číslice a za nimi\n"
+    "CR LF, na straně zařízení nového pseudoterminálu, jehož cestu vypíše.\n"
+    "\n"
+    "  --baud N           posílá rychlostí N baudů, N / 10 bajtů za sekundu (výchozí 1200)\n"
+    "  --interval MS      mezi hodnotami čeká MS milisekund (výchozí 500)\n"
+    "  --value N          posílá stále hodnotu N (0 až 255)\n"
+    "  --pattern JMÉNO    walk: osm spínačů se mění jeden po druhém (výchozí),\n"
+    "                     counter: 0, 1, 2 a dál, random: náhodné hodnoty\n"
+    "  --replay SOUBOR    posílá bajty SOUBORU přesně, jak jsou; každé projití je jedna hodnota\n"
+    "  --count N          skončí po N hodnotách (jinak běží, dokud ho nezastavíte)\n"
+    "  --link CESTA       dokud běží, drží v CESTĚ symbolický odkaz na stranu zařízení\n"
+    "  --help             vypíše tento návod a skončí\n"
+    "\n"
+    "Posílá, jen když má nějaký program stranu zařízení otevřenou, jinak čeká. Co přijde\n"
+    "zpět, nikdy nečte. Skončí na SIGINT nebo SIGTERM, nebo když dosáhne svého počtu.\n"
+    "\n"
     "Usage: picaxe-sim [OPTION]...\n"
     "Plays a PICAXE that reads a CD4021 and reports each value as decimal digits followed by\n"
     "CR LF, on the device side of a new pseudo-terminal, whose path it prints.\n"
@@ -53,7 +71,7 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[]) {
     };
     const auto wrong = [](const std::string& what) {
         return ParsedCommandLine{std::nullopt, 2,
-                                 "picaxe-sim: " + what + "\nTry 'picaxe-sim --help'.\n"};
+                                 "picaxe-sim: " + what + "\nNávod / help: picaxe-sim --help\n"};
     };
 
     Options options;
@@ -65,19 +83,21 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[]) {
                 if (auto n = number(optarg, 1, 4'000'000))
                     options.baud = *n;
                 else
-                    return wrong(std::string("bad --baud: ") + optarg);
+                    return wrong(std::string("chybná rychlost / bad --baud: ") + optarg);
                 break;
             case Interval:
                 if (auto n = number(optarg, 0, 86'400'000))
                     options.intervalMs = *n;
                 else
-                    return wrong(std::string("bad --interval: ") + optarg);
+                    return wrong(std::string("chybný interval / bad --interval: ") + optarg);
                 break;
             case Value:
                 if (auto n = number(optarg, 0, 255))
                     options.source = static_cast<int>(*n);
                 else
-                    return wrong(std::string("bad --value (0 to 255): ") + optarg);
+                    return wrong(std::string("chybná hodnota, má být 0 až 255 / "
+                                             "bad --value (0 to 255): ") +
+                                 optarg);
                 break;
             case PatternOption: {
                 const std::string name = optarg;
@@ -88,7 +108,10 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[]) {
                 else if (name == "random")
                     options.source = Pattern::Random;
                 else
-                    return wrong("bad --pattern (walk, counter or random): " + name);
+                    return wrong(
+                        "chybný vzor, má být walk, counter nebo random / "
+                        "bad --pattern (walk, counter or random): " +
+                        name);
                 break;
             }
             case Replay: options.source = std::string(optarg); break;
@@ -96,14 +119,18 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[]) {
                 if (auto n = number(optarg, 1, LONG_MAX))
                     options.count = *n;
                 else
-                    return wrong(std::string("bad --count: ") + optarg);
+                    return wrong(std::string("chybný počet / bad --count: ") + optarg);
                 break;
             case Link: options.link = optarg; break;
             case Help: return {std::nullopt, 0, kUsage};
-            default: return wrong(std::string("unknown or incomplete option: ") + argv[optind - 1]);
+            default:
+                return wrong(std::string("neznámá nebo neúplná volba / "
+                                         "unknown or incomplete option: ") +
+                             argv[optind - 1]);
         }
     }
-    if (optind < argc) return wrong(std::string("unexpected argument: ") + argv[optind]);
+    if (optind < argc)
+        return wrong(std::string("nečekaný argument / unexpected argument: ") + argv[optind]);
     return {options, 0, {}};
 }
 
