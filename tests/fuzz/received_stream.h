@@ -2,10 +2,13 @@
 // end a tick, press Clear, or repeat what was just sent, so that a short input stands for
 // megabytes and millions of lines.
 //
-//   byte 0       bits 0-1: where the store keeps the text (StorePlace); bits 2-6: n, a tick
-//                hands out at most 1 + n^3 bytes; bit 7: a large stream, up to 17 MiB (past the
-//                steps of 16 MiB in which the store maps memory and lets go of its file's
-//                pages) rather than 16 KiB, which keeps most runs fast
+// The stream is cut off at 16 KiB, which keeps runs fast, unless the input is longer than the
+// 4 KiB that fuzz.sh lets libFuzzer make: then at 17 MiB, past the steps of 16 MiB in which the
+// store maps memory and lets go of its file's pages. So only the large seeds, run once each,
+// take seconds.
+//
+//   byte 0       bits 0-1: where the store keeps the text (StorePlace); bits 2-7: n, a tick
+//                hands out at most 1 + n^3 bytes
 //   bytes 1-2    the file size limit for LimitedFile: 8 KiB plus the low 14 bits of these two,
 //                which a small stream can pass; never below 8 KiB, so that libFuzzer can still
 //                write a crashing input (at most 4 KiB) while the limit holds
@@ -53,11 +56,11 @@ inline ReceivedStream receivedStream(std::string_view input) {
         return byte;
     };
     ReceivedStream stream;
+    const std::size_t maxBytes = input.size() > 4096 ? 17 << 20 : 16 << 10;
     const std::uint8_t choice = next();
     stream.place = static_cast<StorePlace>(choice & 3);
-    const std::size_t n = choice >> 2 & 31;
+    const std::size_t n = choice >> 2;
     stream.tickBytes = 1 + n * n * n;
-    const std::size_t maxBytes = choice & 0x80 ? 17 << 20 : 16 << 10;
     const std::size_t limit = (std::size_t{next()} << 8 | next()) & 0x3FFF;
     stream.fileSizeLimit = (8 << 10) + limit;
 
