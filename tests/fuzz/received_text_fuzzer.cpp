@@ -34,11 +34,9 @@ public:
                          std::int16_t, std::int16_t) override {
         return 1;
     }
-    std::int16_t readByte(std::int16_t) override {
-        if (arrived_.empty()) return -1;
-        const auto code = static_cast<unsigned char>(arrived_[0]);
-        arrived_.remove_prefix(1);
-        return code;
+    std::int16_t readByte(std::int16_t port) override {
+        unsigned char byte;
+        return readBytes(port, &byte, 1) == 1 ? byte : -1;
     }
     std::size_t readBytes(std::int16_t, unsigned char* buffer, std::size_t size) override {
         const std::size_t count = arrived_.copy(reinterpret_cast<char*>(buffer), size);
