@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them side by side, each for SECONDS (default
-# 300), seeded from tests/fuzz/corpus (which it leaves as it is); the large streams in
+# 300), seeded from tests/fuzz/corpus (which it leaves as it is) and given the dictionary
+# tests/fuzz/NAME.dict where there is one; the large streams in
 # corpus/received_text_large run once each first, as they take seconds apiece. A crash or a broken
 # invariant stops it with the input that caused it saved in the current folder.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
