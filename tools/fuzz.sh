@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them side by side, each for SECONDS (default
-# 300), seeded from tests/fuzz/corpus (which it leaves as it is) and given the dictionary
-# tests/fuzz/NAME.dict where there is one; the large streams in
-# corpus/received_text_large run once each first, as they take seconds apiece. A crash or a broken
-# invariant stops it with the input that caused it saved in the current folder.
+# 300), seeded from tests/fuzz/corpus (which it leaves as it is) and given tests/fuzz/NAME.dict
+# where there is one. The large streams in corpus/received_text_large run once each first, as
+# they take seconds apiece. A crash or a broken invariant stops it with the input that caused it
+# saved in the current folder.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages clang libclang-rt-dev  # the sanitizer runtime of the default clang
 SECONDS_EACH=${1:-300}
