@@ -28,7 +28,7 @@ run() {
 # Prints what a run of fuzzer $1 ended with; its whole end when it failed with status $2.
 report() {
     echo "== $1"
-    grep -E "^(#[0-9]+ +DONE|Done |Executed |==[0-9]+==ERROR|SUMMARY|.*deadly signal)" \
+    grep -aE "^(#[0-9]+ +DONE|Done |Executed |==[0-9]+==ERROR|SUMMARY|.*deadly signal)" \
         "$WORK/$1.log" || true
     [ "$2" -eq 0 ] || { tail -n 40 "$WORK/$1.log"; echo "$1 failed"; }
 }
