@@ -4,7 +4,6 @@
 // the text reads back as exactly the bytes received since the last Clear, its line index finds
 // every line and every offset, and a save writes exactly the text.
 #include <cstdlib>
-#include <filesystem>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -158,10 +157,7 @@ void check(const reading::ReceivedLines& lines, std::string_view expected, Picks
     checkSave(lines.store(), expected, picks);
 }
 
-const std::string& cacheFolder() {
-    static const std::string folder = "/dev/shm/received_text_fuzzer_" + std::to_string(getpid());
-    return folder;
-}
+std::string cacheFolder() { return "/dev/shm/received_text_fuzzer_" + std::to_string(getpid()); }
 
 }  // namespace
 
@@ -171,9 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A write beyond the size limit then fails with EFBIG, as on a full disk, instead of
         // ending the process. Here rather than at start-up: libFuzzer sets its own handler then.
         signal(SIGXFSZ, SIG_IGN);
-        std::filesystem::create_directories(cacheFolder());
-        // Registered after the folder's name was made, so that it runs before the name goes.
-        std::atexit([] { std::filesystem::remove_all(cacheFolder()); });
         return true;
     }();
     (void)once;
@@ -183,6 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                : stream.place == StorePlace::None     ? ""
                                                                       : cacheFolder();
     TextWindow window(folder, stream.place == StorePlace::LimitedFile ? stream.fileSizeLimit : 0);
+    // The store made the folder and a file in it that has no name: the folder can go at once,
+    // so that no run, not even one that fails, leaves it behind.
+    if (stream.place == StorePlace::CacheFile || stream.place == StorePlace::LimitedFile)
+        require(rmdir(folder.c_str()) == 0);
     reading::ReaderState state{1};
     Picks picks{size};
     std::string expected;
