@@ -80,37 +80,20 @@ TEST_F(View, WhatIsOnTheScreenIsWhatAWholeRepaintGives) {
     EXPECT_EQ(onScreen(), wholeRepaint()) << "back at the end";
 }
 
-// From the second time it is drawn, a short line that fits one row, and a row of a line that
-// wraps, are drawn from a picture of their bytes: that must look as the row drawn directly does
-// (digits, Czech letters, glyphs that reach past their advance, what byte 0 and an undefined
-// byte show as, from other fonts, rows broken after a blank and within a word).
-TEST_F(View, RowsDrawnFromTheirPicturesLookAsDrawnDirectly) {
-    using namespace std::string_literals;
-    std::string values;
-    for (int i = 0; i < 12; ++i) values += "137 ";
-    view.resize(177, 420);  // room for every row
-    view.append("137\r\nP\xf8\xedli\x9a\r\njf\xfd W\r\n\x00\x81\r\n"s + values +
-                std::string(20, 'w') + "\r\n255"s);
-    const QImage direct = view.grab().toImage();
-    view.grab();  // the second time: the pictures are made
-    EXPECT_EQ(view.grab().toImage(), direct);
-}
-
-// What the pictures were drawn for changes: the lines are drawn anew, as a view made that way
-// draws them the first time.
+// What the rows were broken and drawn for changes: the lines are drawn anew, as a view made
+// that way draws them the first time.
 struct Change {
     const char* name;
     friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
     void (*apply)(QWidget& view);
 };
 
-class PicturesFromBefore : public View, public testing::WithParamInterface<Change> {};
+class AfterAChange : public View, public testing::WithParamInterface<Change> {};
 
-TEST_P(PicturesFromBefore, AreNotUsedAfterAChangeOf) {
+TEST_P(AfterAChange, TheViewLooksAsOneMadeThatWay) {
     const std::string lines = "137\r\n42\r\n137\r\n255";
     view.append(lines);
-    view.grab();
-    view.grab();
+    view.grab();  // drawn once before the change
     GetParam().apply(view);
     ReceivedTextView fresh;
     fresh.setFont(view.font());
@@ -125,7 +108,7 @@ TEST_P(PicturesFromBefore, AreNotUsedAfterAChangeOf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, PicturesFromBefore,
+    Changes, AfterAChange,
     testing::Values(Change{"Font", [](QWidget& v) { v.setFont(QFont("Arial", 30)); }},
                     Change{"Palette",
                            [](QWidget& v) {

@@ -14,7 +14,6 @@
 #include <unordered_map>
 
 #include "reading/received_lines.h"
-#include "row_pictures.h"
 #include "shown_glyphs.h"
 #include "wrapped_line.h"
 
@@ -83,10 +82,6 @@ private:
 
     void keepRowsToWidth() const;
     std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
-    const QImage* pictureOf(std::size_t line) const;
-    const QImage* pictureOfRow(std::string_view row) const;
-    const QImage* keptPictureOf(std::string_view row) const;
-    const QImage& newPictureOf(std::string_view row) const;
     // The bytes shown on row `row` of `line`.
     std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
     qreal textWidth() const;
@@ -126,7 +121,6 @@ private:
     // Lines broken into rows at the current width, each kept until its text grows.
     mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
     mutable int wrapWidth_ = -1;
-    mutable RowPictures pictures_;
 };
 
 }  // namespace window
