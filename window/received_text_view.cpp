@@ -147,9 +147,7 @@ void ReceivedTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
 }
 
-int ReceivedTextView::rowCount(std::size_t line) const {
-    return rowsOf(line)->rowCount();
-}
+int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
 
 int ReceivedTextView::rowHeight() const { return glyphs_.rowHeight(); }
 

@@ -83,7 +83,8 @@ std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direc
 std::size_t ReceivedTextView::rowEdge(std::size_t offset, bool end) const {
     const Position at = positionOf(offset);
     const auto rows = rowsOf(at.line);
-    return lines_.start(at.line) + (end ? rows->lastCaretColumn(at.row) : rows->rowStart(at.row));
+    return lines_.start(at.line) +
+           (end ? rows->endColumn(at.row, lines_.text(at.line)) : rows->rowStart(at.row));
 }
 
 void ReceivedTextView::selectWordAt(std::size_t offset) {
