@@ -31,15 +31,17 @@ void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
     cursor_ = std::min(cursor, size);
     markForRepaint(viewport()->rect());
     // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
+    // The selection's change goes first: a screen reader that takes a caret move while it still
+    // knows of a selection says what was unselected instead of the line the caret came to.
     if (!QAccessible::isActive()) return;
-    if (cursor_ != oldCursor) {
-        QAccessibleTextCursorEvent moved(this, clampedOffset(cursor_));
-        QAccessible::updateAccessibility(&moved);
-    }
     if (selectionStart() != oldStart || selectionEnd() != oldEnd) {
         QAccessibleTextSelectionEvent selected(this, clampedOffset(selectionStart()),
                                                clampedOffset(selectionEnd()));
         QAccessible::updateAccessibility(&selected);
+    }
+    if (cursor_ != oldCursor) {
+        QAccessibleTextCursorEvent moved(this, clampedOffset(cursor_));
+        QAccessible::updateAccessibility(&moved);
     }
 }
 
