@@ -236,6 +236,39 @@ TEST_F(View, MouseDragAndDoubleClickSelect) {
     EXPECT_EQ(view.selectedText(), "beta");
 }
 
+// A third click soon after a double click, in the same place, selects the line with its line
+// break, as in Qt's text boxes.
+TEST_F(View, TripleClickSelectsTheLine) {
+    view.append("137\r\nalfa beta\r\n42");
+    const QPoint beta = inView(11);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_EQ(view.selectedText(), "beta");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_EQ(view.selectedText(), "alfa beta\n");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_FALSE(view.hasSelection()) << "a fourth click is a click";
+}
+
+// Middle-click pastes what was selected last, by mouse or by keyboard (X11 only).
+TEST_F(View, ASelectionBecomesThePrimarySelectionHoweverItIsMade) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "no PRIMARY selection on " << qPrintable(QGuiApplication::platformName());
+    view.append("137\r\n42\r\n");
+    view.setFocus();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "13") << "Shift and the arrows";
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "137\n42\n") << "Ctrl+A";
+    key(Qt::Key_Up);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "137\n42\n") << "kept once unselected";
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inView(5));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, inView(5));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "42") << "a double click";
+}
+
 TEST_F(View, CopyOfMoreThanTheClipboardShouldHoldIsRefusedWithAMessage) {
     const std::string line(1023, '7');
     const std::string megabyte = [&] {

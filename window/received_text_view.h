@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QRegion>
 #include <QString>
 #include <climits>
@@ -105,9 +107,13 @@ private:
     void markForRepaint(const QRect& area);
     void fillInBands(QPainter& painter, const QRect& area) const;
     void syncScrollBar(Position end);
+    void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
     void selectWordAt(std::size_t offset);
+    void selectLineAt(std::size_t offset);
+    // The selection becomes the X11 PRIMARY selection, as in Qt's text boxes.
+    void offerAsPrimary();
     std::size_t rowEdge(std::size_t offset, bool end) const;
 
     reading::ReceivedLines lines_;
@@ -115,7 +121,9 @@ private:
     bool followingEnd_ = true;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
-    QRegion waitingRepaint_;  // marked since the last paint
+    QRegion waitingRepaint_;          // marked since the last paint
+    QElapsedTimer sinceDoubleClick_;  // a press soon after, in the same place, selects the line
+    QPoint doubleClickPoint_;
 
     ShownGlyphs glyphs_;  // the widget's font, as the text is drawn in it
     // Lines broken into rows at the current width, each kept until its text grows.

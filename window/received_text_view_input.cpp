@@ -98,9 +98,34 @@ void ReceivedTextView::selectWordAt(std::size_t offset) {
     select(from, to);
 }
 
+// The line with its line break, as a triple click selects it in Qt's text boxes; a line longer
+// than the model's pieces is selected a piece at a time, as screen readers get its paragraphs.
+void ReceivedTextView::selectLineAt(std::size_t offset) {
+    const TextUnit line = unitAt(lines_, offset, QAccessible::ParagraphBoundary);
+    select(line.start, line.end);
+}
+
+void ReceivedTextView::offerAsPrimary() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // A selection too large for the clipboard is not offered either, and says nothing.
+    if (hasSelection() && clipboard->supportsSelection() &&
+        selectionEnd() - selectionStart() <= kMaxCopiedBytes)
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
 void ReceivedTextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const std::size_t at = offsetAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const std::size_t at = offsetAt(point);
+    const bool tripleClick =
+        sinceDoubleClick_.isValid() &&
+        sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+        (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
+    sinceDoubleClick_.invalidate();
+    if (tripleClick) {
+        selectLineAt(at);
+        return;
+    }
     select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
 }
 
@@ -115,16 +140,23 @@ void ReceivedTextView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ReceivedTextView::mouseReleaseEvent(QMouseEvent* event) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::LeftButton && hasSelection() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    if (event->button() == Qt::LeftButton) offerAsPrimary();
 }
 
 void ReceivedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) selectWordAt(offsetAt(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton) return;
+    doubleClickPoint_ = event->position().toPoint();
+    sinceDoubleClick_.start();
+    selectWordAt(offsetAt(doubleClickPoint_));
 }
 
 void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
+    const std::size_t anchorBefore = anchor_, cursorBefore = cursor_;
+    actOnKey(event);
+    if (anchor_ != anchorBefore || cursor_ != cursorBefore) offerAsPrimary();
+}
+
+void ReceivedTextView::actOnKey(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
     if (event->matches(QKeySequence::Copy))
