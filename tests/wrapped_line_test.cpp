@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"DigitsAfterAHyphenStayWithIt", "12-34 -5 10/20", 70},
                     Case{"TabsPastTheWidthStartTheNextRow", "1\t\t\t\t\t2", 200},
                     Case{"TabsAfterAWord", "abc\t\t\tx\t\ty", 200},
-                    Case{"ATabAfterBlanksPastTheWidth", "alfa      \tb", 100}),
+                    Case{"ATabAfterBlanksPastTheWidth", "alfa      \tb", 100},
+                    Case{"BlanksAfterATab", "alfa\t  beta\t gama delta", 110}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The glyphs drawn row by row from the table give the pixels Qt's own layout of the same text

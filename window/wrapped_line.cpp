@@ -9,9 +9,18 @@ namespace window {
 
 namespace {
 
-// Where a row may start, by Unicode's line-breaking rules, as Qt's layout finds them.
+bool isWordOrBlank(char byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= 'a' && byte <= 'z') || ShownGlyphs::isBlank(static_cast<unsigned char>(byte));
+}
+
+// Where a row may start, by Unicode's line-breaking rules, as Qt's layout finds them. ASCII
+// letters, digits and blanks alone break only after blanks, which the wrapping sees for itself:
+// the rules are not asked for them, which spares most of the cost of wrapping what a PICAXE
+// sends.
 std::vector<bool> breakOpportunities(std::string_view text) {
     std::vector<bool> opportunities(text.size() + 1, false);
+    if (std::all_of(text.begin(), text.end(), isWordOrBlank)) return opportunities;
     const QString shown = shownBytes(text);  // one character a byte
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, shown);
     for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
@@ -41,7 +50,8 @@ WrappedLine::WrappedLine(std::string_view text, const ShownGlyphs& glyphs, qreal
         }
         // Qt's layout ends a word at a blank whatever the rules say (they keep "-5 10" together).
         if (opportunities[column] ||
-            (column > 0 && ShownGlyphs::isBlank(static_cast<unsigned char>(text[column - 1]))))
+            (column > 0 && !ShownGlyphs::isBlank(byte) &&
+             ShownGlyphs::isBlank(static_cast<unsigned char>(text[column - 1]))))
             lastOpportunity = column;
         if (byte == ' ') {  // blanks may reach past the width
             x = glyphs.advanced(x, byte);
