@@ -209,6 +209,25 @@ TEST_F(View, CtrlHomeAndCtrlEndTakeTheCaretWithTheView) {
     EXPECT_EQ(view.selectedText(), "9\n") << "selects from the end in view";
 }
 
+// Shift+End again and again selects a stream without CR row by row, missing no character where
+// a row is broken within a word, and stopping before the blank a row broken at a word ends in.
+TEST_F(View, ShiftEndSelectsWholeRows) {
+    const std::string digits(60, '7');
+    view.append(digits + "\r\nalfa beta gama delta\r\n");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    std::size_t rows = 0;
+    while (view.cursorOffset() < digits.size() && rows++ < digits.size())
+        key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_GT(rows, 2u) << "the digits take several rows";
+    EXPECT_EQ(view.selectedText(), QString::fromStdString(digits));
+
+    view.select(digits.size() + 2, digits.size() + 2);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(view.selectedText().startsWith("alfa") && !view.selectedText().endsWith(u' '))
+        << view.selectedText().toStdString();
+    EXPECT_EQ(view.bytes()[view.selectionEnd()], ' ');
+}
+
 TEST_F(View, KeyboardSelectsAndCopiesTheDecodedTextWithLineBreaks) {
     view.append("137\r\n\x8A\xE8\r\n");
     key(Qt::Key_A, Qt::ControlModifier);
