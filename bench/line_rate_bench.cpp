@@ -4,9 +4,8 @@
 //
 // line_rate_bench SCENARIO [SECONDS]
 //   empty   short lines, all the same (inputs that stay put), nothing held before
-//   values  lines of every value 0 to 255 in turn, measured after 30 s, once the view has
-//           pictures of them all (RowPictures)
-//   counter lines that never come again (no pictures: the worst case for them)
+//   values  lines of every value 0 to 255 in turn, measured after 30 s
+//   counter lines that never come again
 //   held    short lines, 50 MB held before
 //   no-cr   a stream without CR that has run for 5 minutes (3.5 MB held on one line)
 //   idle    nothing arrives: the floor that the event loop and the timer cost

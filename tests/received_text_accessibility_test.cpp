@@ -4,6 +4,7 @@
 #include <QAccessibleTextInterface>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <qpa/qplatformaccessibility.h>
@@ -132,6 +133,45 @@ TEST_F(Accessible, CaretAndSelectionChangesAreEvents) {
     events.clear();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 5));  // by the mouse
     EXPECT_NE(last(QAccessible::TextCaretMoved), nullptr);
+}
+
+// Up or Down with a selection clears it and moves the caret a row from where it stood, as Qt's
+// text boxes do. The clearing is told before the move, so that a screen reader taking the move
+// knows of no selection any more and says the line the caret came to.
+TEST_F(Accessible, UpOrDownWithASelectionClearsItAndMovesTheCaretALine) {
+    view.append("10\r\n200\r\n3000\r\n4");
+    view.setFocus();
+    const struct {
+        const char* name;
+        std::size_t anchor, cursor;
+        Qt::Key key;
+        int caret;
+    } rows[] = {
+        {"down, selected downwards", 4, 9, Qt::Key_Down, 15},
+        {"up, selected upwards", 9, 4, Qt::Key_Up, 0},
+        {"up from within a line", 4, 6, Qt::Key_Up, 2},
+        {"down from all of it", 0, 16, Qt::Key_Down, 16},
+    };
+    for (const auto& row : rows) {
+        view.select(row.anchor, row.cursor);
+        events.clear();
+        QTest::keyClick(&view, row.key);
+        EXPECT_FALSE(view.hasSelection()) << row.name;
+        EXPECT_EQ(text->cursorPosition(), row.caret) << row.name;
+        const auto selection = std::find_if(events.begin(), events.end(), [](const Event& e) {
+            return e.type == QAccessible::TextSelectionChanged;
+        });
+        const auto caret = std::find_if(events.begin(), events.end(), [](const Event& e) {
+            return e.type == QAccessible::TextCaretMoved;
+        });
+        ASSERT_NE(selection, events.end()) << row.name;
+        EXPECT_EQ(selection->a, selection->b) << row.name;
+        if (row.caret != static_cast<int>(row.cursor)) {
+            ASSERT_NE(caret, events.end()) << row.name;
+            EXPECT_LT(selection - events.begin(), caret - events.begin()) << row.name;
+            EXPECT_EQ(caret->a, row.caret) << row.name;
+        }
+    }
 }
 
 TEST_F(Accessible, InsertAndClearAreEvents) {

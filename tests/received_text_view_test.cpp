@@ -80,37 +80,20 @@ TEST_F(View, WhatIsOnTheScreenIsWhatAWholeRepaintGives) {
     EXPECT_EQ(onScreen(), wholeRepaint()) << "back at the end";
 }
 
-// From the second time it is drawn, a short line that fits one row, and a row of a line that
-// wraps, are drawn from a picture of their bytes: that must look as the row drawn directly does
-// (digits, Czech letters, glyphs that reach past their advance, what byte 0 and an undefined
-// byte show as, from other fonts, rows broken after a blank and within a word).
-TEST_F(View, RowsDrawnFromTheirPicturesLookAsDrawnDirectly) {
-    using namespace std::string_literals;
-    std::string values;
-    for (int i = 0; i < 12; ++i) values += "137 ";
-    view.resize(177, 420);  // room for every row
-    view.append("137\r\nP\xf8\xedli\x9a\r\njf\xfd W\r\n\x00\x81\r\n"s + values +
-                std::string(20, 'w') + "\r\n255"s);
-    const QImage direct = view.grab().toImage();
-    view.grab();  // the second time: the pictures are made
-    EXPECT_EQ(view.grab().toImage(), direct);
-}
-
-// What the pictures were drawn for changes: the lines are drawn anew, as a view made that way
-// draws them the first time.
+// What the rows were broken and drawn for changes: the lines are drawn anew, as a view made
+// that way draws them the first time.
 struct Change {
     const char* name;
     friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
     void (*apply)(QWidget& view);
 };
 
-class PicturesFromBefore : public View, public testing::WithParamInterface<Change> {};
+class AfterAChange : public View, public testing::WithParamInterface<Change> {};
 
-TEST_P(PicturesFromBefore, AreNotUsedAfterAChangeOf) {
+TEST_P(AfterAChange, TheViewLooksAsOneMadeThatWay) {
     const std::string lines = "137\r\n42\r\n137\r\n255";
     view.append(lines);
-    view.grab();
-    view.grab();
+    view.grab();  // drawn once before the change
     GetParam().apply(view);
     ReceivedTextView fresh;
     fresh.setFont(view.font());
@@ -125,7 +108,7 @@ TEST_P(PicturesFromBefore, AreNotUsedAfterAChangeOf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, PicturesFromBefore,
+    Changes, AfterAChange,
     testing::Values(Change{"Font", [](QWidget& v) { v.setFont(QFont("Arial", 30)); }},
                     Change{"Palette",
                            [](QWidget& v) {
@@ -226,6 +209,25 @@ TEST_F(View, CtrlHomeAndCtrlEndTakeTheCaretWithTheView) {
     EXPECT_EQ(view.selectedText(), "9\n") << "selects from the end in view";
 }
 
+// Shift+End again and again selects a stream without CR row by row, missing no character where
+// a row is broken within a word, and stopping before the blank a row broken at a word ends in.
+TEST_F(View, ShiftEndSelectsWholeRows) {
+    const std::string digits(60, '7');
+    view.append(digits + "\r\nalfa beta gama delta\r\n");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    std::size_t rows = 0;
+    while (view.cursorOffset() < digits.size() && rows++ < digits.size())
+        key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_GT(rows, 2u) << "the digits take several rows";
+    EXPECT_EQ(view.selectedText(), QString::fromStdString(digits));
+
+    view.select(digits.size() + 2, digits.size() + 2);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(view.selectedText().startsWith("alfa") && !view.selectedText().endsWith(u' '))
+        << view.selectedText().toStdString();
+    EXPECT_EQ(view.bytes()[view.selectionEnd()], ' ');
+}
+
 TEST_F(View, KeyboardSelectsAndCopiesTheDecodedTextWithLineBreaks) {
     view.append("137\r\n\x8A\xE8\r\n");
     key(Qt::Key_A, Qt::ControlModifier);
@@ -251,6 +253,39 @@ TEST_F(View, MouseDragAndDoubleClickSelect) {
     EXPECT_EQ(view.selectedText(), "al");
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inView(6));
     EXPECT_EQ(view.selectedText(), "beta");
+}
+
+// A third click soon after a double click, in the same place, selects the line with its line
+// break, as in Qt's text boxes.
+TEST_F(View, TripleClickSelectsTheLine) {
+    view.append("137\r\nalfa beta\r\n42");
+    const QPoint beta = inView(11);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_EQ(view.selectedText(), "beta");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_EQ(view.selectedText(), "alfa beta\n");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_FALSE(view.hasSelection()) << "a fourth click is a click";
+}
+
+// Middle-click pastes what was selected last, by mouse or by keyboard (X11 only).
+TEST_F(View, ASelectionBecomesThePrimarySelectionHoweverItIsMade) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "no PRIMARY selection on " << qPrintable(QGuiApplication::platformName());
+    view.append("137\r\n42\r\n");
+    view.setFocus();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "13") << "Shift and the arrows";
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "137\n42\n") << "Ctrl+A";
+    key(Qt::Key_Up);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "137\n42\n") << "kept once unselected";
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inView(5));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, inView(5));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "42") << "a double click";
 }
 
 TEST_F(View, CopyOfMoreThanTheClipboardShouldHoldIsRefusedWithAMessage) {

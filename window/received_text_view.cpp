@@ -19,17 +19,10 @@ namespace window {
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
 constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of lines
-// The font the received text is drawn in. Antialiasing is grey, as in a picture of a line
-// (RowPictures), so that a line looks the same drawn either way.
-QFont textFont(QFont font) {
-    font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    return font;
-}
-
 }  // namespace
 
 ReceivedTextView::ReceivedTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), glyphs_(textFont(font()), viewport()) {
+    : QAbstractScrollArea(parent), glyphs_(font(), viewport()) {
     installReceivedTextAccessibility();
     setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -105,7 +98,6 @@ void ReceivedTextView::keepRowsToWidth() const {
     const int width = viewport()->width();
     if (width == wrapWidth_) return;
     wrapped_.clear();
-    pictures_.clear();
     wrapWidth_ = width;
 }
 
@@ -148,59 +140,15 @@ std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
            std::min(rows->rowStart(row.row) + column, rows->lastCaretColumn(row.row));
 }
 
-// A line that fits one row and has a picture; null for other lines, which are drawn a row at
-// a time. So a line's picture is had without breaking the line into rows.
-const QImage* ReceivedTextView::pictureOf(std::size_t line) const {
-    const std::string_view text = lines_.text(line);
-    if (text.empty()) return nullptr;
-    keepRowsToWidth();
-    return keptPictureOf(text);
-}
-
-// A row, by its bytes, from the second time it is drawn: a line that fits one row, or a row of
-// a line that wraps (a stream without CR of the same values again and again breaks into the
-// same rows).
-const QImage* ReceivedTextView::pictureOfRow(std::string_view row) const {
-    if (row.empty()) return nullptr;
-    if (const QImage* picture = keptPictureOf(row)) return picture;
-    return pictures_.worthAPicture(row) ? &newPictureOf(row) : nullptr;
-}
-
-const QImage* ReceivedTextView::keptPictureOf(std::string_view row) const {
-    const QImage* picture = pictures_.find(row);
-    if (picture != nullptr && picture->devicePixelRatio() != viewport()->devicePixelRatioF()) {
-        pictures_.clear();  // moved to a screen of another pixel ratio
-        return nullptr;
-    }
-    return picture;
-}
-
-const QImage& ReceivedTextView::newPictureOf(std::string_view row) const {
-    // Room for glyphs that reach past their advance, as the row drawn directly has.
-    const int textWidth = static_cast<int>(std::ceil(glyphs_.xOf(row, row.size())));
-    const int width = std::min(viewport()->width(), kMargin + textWidth + rowHeight());
-    return pictures_.add(row, glyphs_, kMargin, width, rowHeight(), palette(),
-                         viewport()->devicePixelRatioF());
-}
-
 void ReceivedTextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        glyphs_ = ShownGlyphs(textFont(font()), viewport());
+        glyphs_ = ShownGlyphs(font(), viewport());
         wrapped_.clear();
-        pictures_.clear();
     }
-    if (event->type() == QEvent::PaletteChange) pictures_.clear();
     QAbstractScrollArea::changeEvent(event);
 }
 
-int ReceivedTextView::rowCount(std::size_t line) const {
-    const std::string_view text = lines_.text(line);
-    if (text.empty()) return 1;
-    keepRowsToWidth();
-    // Only bytes that fit one row have a picture: a row of a wrapped line fits one row alone too.
-    if (pictures_.find(text) != nullptr) return 1;
-    return rowsOf(line)->rowCount();
-}
+int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
 
 int ReceivedTextView::rowHeight() const { return glyphs_.rowHeight(); }
 
@@ -326,11 +274,6 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
         }
         const std::size_t from = std::max(selStart, lines_.start(line));
         const std::size_t to = std::min(selEnd, lines_.end(line));
-        if (const QImage* picture = from >= to && line != caretLine ? pictureOf(line) : nullptr) {
-            painter.drawImage(QPoint(0, y), *picture);
-            y += height;
-            continue;
-        }
         // Rows of a long line outside what is painted are not drawn at all.
         const auto rows = rowsOf(line);
         const QRect bounds = painted.boundingRect();
@@ -359,10 +302,7 @@ void ReceivedTextView::drawRow(QPainter& painter, int y, std::string_view text,
                                std::size_t selectedFrom, std::size_t selectedTo) const {
     const QPointF topLeft(kMargin, y);
     if (selectedFrom >= selectedTo) {
-        if (const QImage* picture = pictureOfRow(text))
-            painter.drawImage(QPoint(0, y), *picture);
-        else
-            glyphs_.draw(painter, topLeft, text, 0, text.size());
+        glyphs_.draw(painter, topLeft, text, 0, text.size());
         return;
     }
     const qreal left = glyphs_.xOf(text, selectedFrom), right = glyphs_.xOf(text, selectedTo);

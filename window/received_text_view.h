@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QRegion>
 #include <QString>
 #include <climits>
@@ -14,7 +16,6 @@
 #include <unordered_map>
 
 #include "reading/received_lines.h"
-#include "row_pictures.h"
 #include "shown_glyphs.h"
 #include "wrapped_line.h"
 
@@ -84,10 +85,6 @@ private:
 
     void keepRowsToWidth() const;
     std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
-    const QImage* pictureOf(std::size_t line) const;
-    const QImage* pictureOfRow(std::string_view row) const;
-    const QImage* keptPictureOf(std::string_view row) const;
-    const QImage& newPictureOf(std::string_view row) const;
     // The bytes shown on row `row` of `line`.
     std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
     qreal textWidth() const;
@@ -111,9 +108,13 @@ private:
     void markForRepaint(const QRect& area);
     void fillInBands(QPainter& painter, const QRect& area) const;
     void syncScrollBar(Position end);
+    void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
     void selectWordAt(std::size_t offset);
+    void selectLineAt(std::size_t offset);
+    // The selection becomes the X11 PRIMARY selection, as in Qt's text boxes.
+    void offerAsPrimary();
     std::size_t rowEdge(std::size_t offset, bool end) const;
 
     reading::ReceivedLines lines_;
@@ -121,13 +122,14 @@ private:
     bool followingEnd_ = true;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
-    QRegion waitingRepaint_;  // marked since the last paint
+    QRegion waitingRepaint_;          // marked since the last paint
+    QElapsedTimer sinceDoubleClick_;  // a press soon after, in the same place, selects the line
+    QPoint doubleClickPoint_;
 
     ShownGlyphs glyphs_;  // the widget's font, as the text is drawn in it
     // Lines broken into rows at the current width, each kept until its text grows.
     mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
     mutable int wrapWidth_ = -1;
-    mutable RowPictures pictures_;
 };
 
 }  // namespace window

@@ -31,15 +31,17 @@ void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
     cursor_ = std::min(cursor, size);
     markForRepaint(viewport()->rect());
     // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
+    // The selection's change goes first: a screen reader that takes a caret move while it still
+    // knows of a selection says what was unselected instead of the line the caret came to.
     if (!QAccessible::isActive()) return;
-    if (cursor_ != oldCursor) {
-        QAccessibleTextCursorEvent moved(this, clampedOffset(cursor_));
-        QAccessible::updateAccessibility(&moved);
-    }
     if (selectionStart() != oldStart || selectionEnd() != oldEnd) {
         QAccessibleTextSelectionEvent selected(this, clampedOffset(selectionStart()),
                                                clampedOffset(selectionEnd()));
         QAccessible::updateAccessibility(&selected);
+    }
+    if (cursor_ != oldCursor) {
+        QAccessibleTextCursorEvent moved(this, clampedOffset(cursor_));
+        QAccessible::updateAccessibility(&moved);
     }
 }
 
@@ -83,7 +85,8 @@ std::size_t ReceivedTextView::offsetOnNeighbourRow(std::size_t offset, int direc
 std::size_t ReceivedTextView::rowEdge(std::size_t offset, bool end) const {
     const Position at = positionOf(offset);
     const auto rows = rowsOf(at.line);
-    return lines_.start(at.line) + (end ? rows->lastCaretColumn(at.row) : rows->rowStart(at.row));
+    return lines_.start(at.line) +
+           (end ? rows->endColumn(at.row, lines_.text(at.line)) : rows->rowStart(at.row));
 }
 
 void ReceivedTextView::selectWordAt(std::size_t offset) {
@@ -95,9 +98,34 @@ void ReceivedTextView::selectWordAt(std::size_t offset) {
     select(from, to);
 }
 
+// The line with its line break, as a triple click selects it in Qt's text boxes; a line longer
+// than the model's pieces is selected a piece at a time, as screen readers get its paragraphs.
+void ReceivedTextView::selectLineAt(std::size_t offset) {
+    const TextUnit line = unitAt(lines_, offset, QAccessible::ParagraphBoundary);
+    select(line.start, line.end);
+}
+
+void ReceivedTextView::offerAsPrimary() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // A selection too large for the clipboard is not offered either, and says nothing.
+    if (hasSelection() && clipboard->supportsSelection() &&
+        selectionEnd() - selectionStart() <= kMaxCopiedBytes)
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
 void ReceivedTextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const std::size_t at = offsetAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const std::size_t at = offsetAt(point);
+    const bool tripleClick =
+        sinceDoubleClick_.isValid() &&
+        sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+        (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
+    sinceDoubleClick_.invalidate();
+    if (tripleClick) {
+        selectLineAt(at);
+        return;
+    }
     select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
 }
 
@@ -112,16 +140,23 @@ void ReceivedTextView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ReceivedTextView::mouseReleaseEvent(QMouseEvent* event) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::LeftButton && hasSelection() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    if (event->button() == Qt::LeftButton) offerAsPrimary();
 }
 
 void ReceivedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) selectWordAt(offsetAt(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton) return;
+    doubleClickPoint_ = event->position().toPoint();
+    sinceDoubleClick_.start();
+    selectWordAt(offsetAt(doubleClickPoint_));
 }
 
 void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
+    const std::size_t anchorBefore = anchor_, cursorBefore = cursor_;
+    actOnKey(event);
+    if (anchor_ != anchorBefore || cursor_ != cursorBefore) offerAsPrimary();
+}
+
+void ReceivedTextView::actOnKey(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
     if (event->matches(QKeySequence::Copy))

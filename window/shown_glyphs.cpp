@@ -19,8 +19,11 @@ ShownGlyphs::ShownGlyphs(const QFont& font, const QPaintDevice* device)
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        Glyph& glyph = glyphs_[static_cast<std::size_t>(byte)];
-        glyph.advance = line.cursorToX(1);
+        // Alone, a soft hyphen ends its row: Qt shows it as a hyphen, whose width the row's
+        // natural width counts. Within a row it is nothing, 0 pixels wide.
+        const bool softHyphen = byte == kSoftHyphen;
+        Glyph& glyph = softHyphen ? rowEndHyphen_ : glyphs_[static_cast<std::size_t>(byte)];
+        glyph.advance = softHyphen ? line.naturalTextWidth() : line.cursorToX(1);
         const QList<QGlyphRun> runs = layout.glyphRuns();
         // Blanks need nothing drawn; a tab's advance depends on where it stands.
         if (isBlank(static_cast<unsigned char>(byte)) || runs.isEmpty() ||
@@ -84,7 +87,8 @@ void ShownGlyphs::draw(QPainter& painter, QPointF topLeft, std::string_view row,
     positions.reserve(indexes.capacity());
     for (std::size_t column = 0; column < to; ++column) {
         const auto byte = static_cast<unsigned char>(row[column]);
-        const Glyph& glyph = glyphs_[byte];
+        const bool rowEndHyphen = byte == kSoftHyphen && column + 1 == row.size();
+        const Glyph& glyph = rowEndHyphen ? rowEndHyphen_ : glyphs_[byte];
         if (column >= from && glyph.font != kNoGlyph) {
             if (glyph.font != runFont) {
                 drawRun();

@@ -3,7 +3,8 @@
 // the 256 characters once, when the font is set; after that a row is measured, broken and
 // drawn from this table alone, which costs a small fraction of laying the text out. The
 // characters are not shaped together: Windows-1250 text is Latin and symbols, which need no
-// shaping to be legible, and all that is lost is kerning.
+// shaping to be legible, and all that is lost is kerning. A soft hyphen (byte 0xAD) is drawn as
+// Qt draws it: nothing within a row, a hyphen at a row's end.
 #pragma once
 
 #include <QFont>
@@ -31,6 +32,9 @@ public:
         return x + glyphs_[byte].advance;
     }
     static bool isBlank(unsigned char byte) { return byte == ' ' || byte == '\t'; }
+    static constexpr unsigned char kSoftHyphen = 0xAD;
+    // The hyphen a row that ends in a soft hyphen shows after its last character.
+    qreal rowEndHyphenWidth() const { return rowEndHyphen_.advance; }
     // The height of a row, in whole pixels as Qt's text boxes space their lines.
     int rowHeight() const { return rowHeight_; }
 
@@ -56,6 +60,7 @@ private:
         qreal advance = 0;
     };
     std::array<Glyph, 256> glyphs_;
+    Glyph rowEndHyphen_;
     std::vector<QRawFont> fonts_;
     std::vector<qreal> fontAscents_;  // of fonts_, in turn
     qreal ascent_ = 0;                // the font's own, where a row draws from no taller fallback

@@ -1,6 +1,8 @@
-// A line of Text4 broken into rows at a width, as Qt's text boxes wrap it: after a blank where
-// a word would cross the width, within a word too long for a row of its own; blanks at a row's
-// end may reach past the width. Breaking a line costs a look-up and an addition a byte.
+// A line of Text4 broken into rows at a width, as Qt's text boxes wrap it: at the line-breaking
+// opportunities of Unicode's rules (after a blank, a hyphen, a dash, a slash or a soft hyphen)
+// where what follows would cross the width, within a word too long for a row of its own.
+// Blanks at a row's end may reach past the width; a tab after such blanks starts the next row.
+// Breaking a line costs a look-up and an addition a byte, and finding the opportunities.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +25,13 @@ public:
     std::size_t rowStart(int row) const { return starts_[static_cast<std::size_t>(row)]; }
     // The next row's start, or the line's length for the last row.
     std::size_t rowEnd(int row) const;
-    // The last column where the caret can stand on `row`: a wrapped row's end is the next
+    // The last column where a click on `row` puts the caret: a wrapped row's end is the next
     // row's start, so the caret stays before the row's last character.
     std::size_t lastCaretColumn(int row) const;
+    // Where End takes the caret on `row` of the line `text`, as in Qt's text boxes: before the
+    // blank that a wrapped row ends in, else the row's end, so that a selection to it takes the
+    // whole row.
+    std::size_t endColumn(int row, std::string_view text) const;
 
 private:
     std::vector<std::uint32_t> starts_;  // a line holds at most a piece's bytes

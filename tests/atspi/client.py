@@ -86,4 +86,38 @@ GLib.timeout_add(300, lambda: subprocess.run(["xdotool", "key", "Right"]) and Fa
 GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 check("a key press sends a caret event", 1 in caret_moves, caret_moves)
+
+# Down with a selection, as a screen reader takes it: the clearing comes first, and when the
+# caret's move comes there is no selection left and the caret is on the next line, which is
+# what a screen reader then says.
+seen = []
+
+
+def on_text_event(event):
+    if event.type.startswith("object:text-selection-changed"):
+        seen.append(("selection", event.source.queryText().getNSelections()))
+    else:
+        text_now = event.source.queryText()
+        seen.append(("caret", text_now.getNSelections(),
+                     text_now.getTextAtOffset(text_now.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)))
+
+
+pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
+                                       "object:text-selection-changed")
+text.setCaretOffset(0)
+second_line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[2]
+third_line = text.getTextAtOffset(text.getTextAtOffset(second_line, pyatspi.TEXT_BOUNDARY_LINE_START)[2],
+                                  pyatspi.TEXT_BOUNDARY_LINE_START)
+GLib.timeout_add(300, lambda: subprocess.run(["xdotool", "key", "shift+Down"]) and False)
+GLib.timeout_add(900, lambda: seen.clear() or subprocess.run(["xdotool", "key", "Down"]) and False)
+GLib.timeout_add(2000, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+kinds = [event[0] for event in seen]
+check("Down with a selection: the clearing is told before the caret's move",
+      kinds[:2] == ["selection", "caret"], seen)
+caret_events = [event for event in seen if event[0] == "caret"]
+check("and at the caret's move no selection is left and the caret is on the next line",
+      len(caret_events) == 1 and caret_events[0][1] == 0 and
+      caret_events[0][2][0] == third_line[0] and caret_events[0][2][1] == third_line[1],
+      (seen, third_line))
 sys.exit(1 if failures else 0)

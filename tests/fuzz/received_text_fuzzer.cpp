@@ -58,7 +58,10 @@ public:
     void showStatus(std::string_view) override {}
     void explainStatus(std::string_view) override {}
     void appendReceived(std::string_view bytes) override {
-        if (fileSizeLimit_ == 0) return lines.append(bytes);
+        if (fileSizeLimit_ == 0) {
+            lines.append(bytes);
+            return;
+        }
         const rlimit limited{fileSizeLimit_, unlimitedFileSize.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limited);
         lines.append(bytes);
@@ -66,7 +69,9 @@ public:
     }
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
-    bool writeReceived(int fd) const override { return lines.store().writeTo(fd, 0, lines.size()); }
+    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
+        return lines.store().writeTo(fd, 0, lines.size(), afterEachPiece);
+    }
     void reportSaveFailure(std::string_view, std::string_view) override {}
     void endProgram() override {}
 
