@@ -62,7 +62,9 @@ TEST_P(RefusingLine, OpenFailsAndLeavesNothingOpen) {
 // A device that comes back refusing the settings: nothing is left half open, the reason says so,
 // and it is tried again only once it has been unplugged and plugged in again.
 TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
-    const std::string link = testing::TempDir() + "refusal_replug_COM1";
+    // A name of this run's own: another run of this test at the same time (a second build's
+    // suite, another checkout's) would otherwise remove or replace the link under this one.
+    const std::string link = testing::TempDir() + "refusal_replug_COM1-" + std::to_string(getpid());
     const auto plugIn = [&link](const testpty::Pty& device) {
         std::filesystem::remove(link);
         // A link made anew is told by its change time, which the file system keeps in clock
