@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each way an open fails, and the reason RS232_ERROR gives for it; nothing is left open.
 TEST_F(Rs232, FailedOpensSayWhy) {
-    const std::string file = testing::TempDir() + "rs232_plain_file";
+    const std::string file = testing::TempDir() + "rs232_plain_file-" + std::to_string(getpid());
     std::ofstream(file) << "not a port";
     const struct {
         const char* name;
@@ -279,7 +279,7 @@ TEST_F(Rs232, DeviceNamesTheMappedPath) {
 // terminal, as picaxe-sim --link makes it. The port comes back by itself with what was sent
 // after, and nothing twice.
 TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
-    const std::string link = testing::TempDir() + "rs232_replug_COM1";
+    const std::string link = testing::TempDir() + "rs232_replug_COM1-" + std::to_string(getpid());
     auto first = std::make_unique<testpty::Pty>();
     std::filesystem::remove(link);
     std::filesystem::create_symlink(first->devicePath(), link);
