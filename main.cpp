@@ -5,6 +5,7 @@
 
 #include "reading/failed_write_signals.h"
 #include "serial/rs232_library.h"
+#include "window/accessible_interfaces.h"
 #include "window/czech_translations.h"
 #include "window/form1.h"
 #include "window/program_start.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     try {
         const auto app = window::openDisplay(argc, argv);
         window::installCzechTranslations(*app);
+        window::installAccessibleInterfaces();
         serial::Rs232Library line;
         window::Form1 form1(line);
         window::closeOnTerminationSignal(form1);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "window/accessible_interfaces.h"
 #include "window/czech_translations.h"
 
 int main(int argc, char* argv[]) {
@@ -9,5 +10,6 @@ int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     window::installCzechTranslations(app);
+    window::installAccessibleInterfaces();
     return RUN_ALL_TESTS();
 }

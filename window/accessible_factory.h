@@ -1,22 +1,14 @@
-// How our widgets get accessible interfaces of their own.
+// The accessible interfaces of our own widgets, from one factory, as Qt's widgets have theirs.
 #pragma once
 
-#include <QAccessible>
-#include <QObject>
+class QAccessibleInterface;
+class QObject;
+class QString;
 
 namespace window {
 
-// Registers, once, a factory that gives each `Widget` the interface `Interface`.
-template <typename Widget, typename Interface>
-void installAccessibleInterface() {
-    static const bool installed = [] {
-        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-            if (auto* widget = qobject_cast<Widget*>(object)) return new Interface(widget);
-            return nullptr;
-        });
-        return true;
-    }();
-    (void)installed;
-}
+// The interface of `object` when it is one of our widgets that has its own; null otherwise, so
+// that Qt goes on to its own. Made to be given to QAccessible::installFactory.
+QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
 }  // namespace window

@@ -10,7 +10,6 @@
 
 #include "accessible_text.h"
 #include "quiet_scroll_bar.h"
-#include "received_text_accessible.h"
 #include "scroll_scale.h"
 #include "shown_text.h"
 
@@ -30,7 +29,6 @@ QFont textFont(QFont font) {
 
 ReceivedTextView::ReceivedTextView(QWidget* parent)
     : QAbstractScrollArea(parent), glyphs_(textFont(font()), viewport()) {
-    installReceivedTextAccessibility();
     setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
