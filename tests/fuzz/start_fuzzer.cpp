@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "connection_start.h"
 #include "fakes.h"
-#include "reading/connection_start.h"
-#include "reading/leading_number.h"
+#include "leading_number.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "reading/received_lines.h"
+#include "received_lines.h"
 #include "row_pictures.h"
 #include "shown_glyphs.h"
 #include "wrapped_line.h"
