@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <new>
 
-#include "reading/failed_write_signals.h"
-#include "serial/rs232_library.h"
-#include "window/czech_translations.h"
-#include "window/form1.h"
-#include "window/program_start.h"
-#include "window/termination_signal.h"
+#include "accessible_interfaces.h"
+#include "czech_translations.h"
+#include "failed_write_signals.h"
+#include "form1.h"
+#include "program_start.h"
+#include "rs232_library.h"
+#include "termination_signal.h"
 
 int main(int argc, char* argv[]) {
     reading::letFailedWritesReturnErrors();
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     try {
         const auto app = window::openDisplay(argc, argv);
         window::installCzechTranslations(*app);
+        window::installAccessibleInterfaces();
         serial::Rs232Library line;
         window::Form1 form1(line);
         window::closeOnTerminationSignal(form1);

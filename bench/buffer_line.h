@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reading/serial_line.h"
+#include "serial_line.h"
 
 class BufferLine final : public reading::SerialLine {
 public:

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "buffer_line.h"
+#include "form1.h"
 #include "form1_tick.h"
-#include "window/form1.h"
 
 namespace {
 

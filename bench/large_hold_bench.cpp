@@ -21,10 +21,10 @@
 
 #include "../tests/form1_tick.h"  // not by the tests' folder, whose pty.h is not <pty.h>
 #include "buffer_line.h"
+#include "form1.h"
 #include "line_rate_run.h"
-#include "serial/rs232_library.h"
-#include "window/form1.h"
-#include "window/received_text_view.h"
+#include "received_text_view.h"
+#include "rs232_library.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "buffer_line.h"
+#include "form1.h"
 #include "line_rate_run.h"
-#include "serial/rs232_library.h"
-#include "window/form1.h"
+#include "rs232_library.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "window/form1.h"
+#include "form1.h"
 
 inline constexpr std::size_t kBytesPerTick = 1152;
 

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "buffer_line.h"
-#include "reading/leading_number.h"
-#include "reading/receive_poll.h"
+#include "leading_number.h"
+#include "receive_poll.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "library_loader.h"
-#include "reading/serial_line.h"
-#include "rs232/rs232.h"
+#include "rs232.h"
+#include "serial_line.h"
 
 namespace serial {
 

@@ -1,9 +1,9 @@
-#include "reading/connection_start.h"
+#include "connection_start.h"
 
 #include <gtest/gtest.h>
 
-#include "reading/receive_poll.h"
-#include "reading/stop_clear_exit.h"
+#include "receive_poll.h"
+#include "stop_clear_exit.h"
 
 #include "fakes.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "reading/reader_window.h"
-#include "reading/serial_line.h"
-#include "reading/write_all.h"
+#include "reader_window.h"
+#include "serial_line.h"
+#include "write_all.h"
 
 namespace fakes {
 

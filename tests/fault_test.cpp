@@ -18,13 +18,13 @@
 #include <thread>
 #include <unistd.h>
 
+#include "form1.h"
 #include "form1_tick.h"
 #include "pty.h"
+#include "rs232_library.h"
 #include "saved_records.h"
-#include "serial/rs232_library.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
-#include "window/form1.h"
 
 namespace {
 

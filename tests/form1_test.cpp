@@ -1,5 +1,5 @@
 // The real window, driven by clicks and timer ticks, over a recording serial library.
-#include "window/form1.h"
+#include "form1.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,9 +23,9 @@
 
 #include "fakes.h"
 #include "form1_tick.h"
+#include "received_text_view.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
-#include "window/received_text_view.h"
 
 namespace {
 

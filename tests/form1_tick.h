@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
-#include "window/form1.h"
+#include "form1.h"
 
 inline void tickTimer1(window::Form1& form) {
     QTimer* timer1 = form.findChild<QTimer*>(QStringLiteral("Timer1"));

@@ -17,6 +17,9 @@ if [ "${1:-}" != --as-user ]; then
     work=$(mktemp -d -t cd4021-install-test.XXXXXX)
     trap 'rm -rf "$work"' EXIT
     mkdir "$work/home of the user"  # a blank in the path, as some homes have
+    # The compiler's temporary files too stay in this run's folder, where another run at the
+    # same time does not take them for its own.
+    mkdir "$work/tmp"
     if [ "$(id -u)" -eq 0 ]; then
         # A user of its own: what other tests do as another user is not this one's doing.
         user=cd4021-install
@@ -26,13 +29,14 @@ if [ "${1:-}" != --as-user ]; then
         tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/source" -xf -
         source_dir=$work/source
         chmod 755 "$work"
-        chown -R "$user:" "$work/home of the user" "$work/source"
+        chown -R "$user:" "$work/home of the user" "$work/source" "$work/tmp"
         mkdir "$work/build" && chown "$user:" "$work/build"
         as_user=(runuser -u "$user" --)
     else
         as_user=()
     fi
     "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home of the user" LANG=C.UTF-8 \
+        TMPDIR="$work/tmp" \
         CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}" \
         "$0" --as-user "$source_dir" "$work"
     exit

@@ -1,4 +1,4 @@
-#include "reading/leading_number.h"
+#include "leading_number.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "connection_start.h"
 #include "fakes.h"
 #include "pty.h"
-#include "reading/connection_start.h"
-#include "serial/rs232_library.h"
+#include "rs232_library.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "form1.h"
 #include "form1_tick.h"
 #include "pty.h"
-#include "serial/rs232_library.h"
+#include "rs232_library.h"
 #include "temp_dir.h"
-#include "window/form1.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "connection_start.h"
 #include "fakes.h"
 #include "pty.h"
-#include "reading/connection_start.h"
-#include "reading/receive_poll.h"
-#include "serial/rs232_library.h"
+#include "receive_poll.h"
+#include "rs232_library.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 

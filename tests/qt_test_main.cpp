@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "window/czech_translations.h"
+#include "accessible_interfaces.h"
+#include "czech_translations.h"
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     window::installCzechTranslations(app);
+    window::installAccessibleInterfaces();
     return RUN_ALL_TESTS();
 }

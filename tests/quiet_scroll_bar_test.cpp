@@ -1,5 +1,5 @@
 // Text4's scroll bar repaints when what it shows changes, not at every tick as its range grows.
-#include "window/quiet_scroll_bar.h"
+#include "quiet_scroll_bar.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "reading/receive_poll.h"
+#include "receive_poll.h"
 
 #include <gtest/gtest.h>
 
+#include "connection_start.h"
 #include "fakes.h"
-#include "reading/connection_start.h"
-#include "reading/stop_clear_exit.h"
+#include "stop_clear_exit.h"
 
 namespace {
 

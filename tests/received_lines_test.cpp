@@ -1,5 +1,5 @@
 // The received text's own model: its line index, what a line break is, and the walks over it.
-#include "reading/received_lines.h"
+#include "received_lines.h"
 
 #include <gtest/gtest.h>
 

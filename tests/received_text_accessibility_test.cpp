@@ -11,9 +11,9 @@
 #include <qpa/qplatformintegration.h>
 #include <vector>
 
-#include "window/accessible_text.h"
-#include "window/received_text_view.h"
-#include "window/status_label.h"
+#include "accessible_text.h"
+#include "received_text_view.h"
+#include "status_label.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Text4's own view: wrapping, scrolling, following the end, selection, copy, accessibility.
-#include "window/received_text_view.h"
+#include "received_text_view.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "reading/received_lines.h"
+#include "received_lines.h"
 
 namespace {
 

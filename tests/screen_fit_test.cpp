@@ -1,5 +1,5 @@
 // Where the window first opens, on screens of several sizes.
-#include "window/screen_fit.h"
+#include "screen_fit.h"
 
 #include <gtest/gtest.h>
 

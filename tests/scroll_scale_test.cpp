@@ -1,5 +1,5 @@
 // The scroll bar's int value for a top line that may pass what an int holds.
-#include "window/scroll_scale.h"
+#include "scroll_scale.h"
 
 #include <gtest/gtest.h>
 

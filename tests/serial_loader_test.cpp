@@ -1,5 +1,5 @@
 // The program's side of the serial library: finding it and calling through it.
-#include "serial/rs232_library.h"
+#include "rs232_library.h"
 
 #include <gtest/gtest.h>
 

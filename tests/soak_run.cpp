@@ -18,11 +18,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "form1.h"
+#include "rs232_library.h"
 #include "saved_records.h"
-#include "serial/rs232_library.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
-#include "window/form1.h"
 
 #ifndef SIMULATOR_PATH
 #error "SIMULATOR_PATH names picaxe-sim"

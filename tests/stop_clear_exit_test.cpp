@@ -1,4 +1,4 @@
-#include "reading/stop_clear_exit.h"
+#include "stop_clear_exit.h"
 
 #include <gtest/gtest.h>
 

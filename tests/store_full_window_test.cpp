@@ -11,12 +11,12 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "form1.h"
 #include "form1_tick.h"
-#include "reading/serial_line.h"
 #include "saved_records.h"
+#include "serial_line.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
-#include "window/form1.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "reading/value_log.h"
-#include "reading/write_all.h"
+#include "value_log.h"
+#include "write_all.h"
 
 // What the received text holds once `sent` has arrived: CR as CR LF, LF dropped.
 inline std::string asReceived(std::string_view sent) {

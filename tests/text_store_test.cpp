@@ -1,6 +1,6 @@
 // The store behind the received text: a nameless file in the cache folder, memory when the file
 // can't take more, and writes from it that give back every byte.
-#include "reading/text_store.h"
+#include "text_store.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "reading/failed_write_signals.h"
+#include "failed_write_signals.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 

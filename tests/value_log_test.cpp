@@ -1,4 +1,4 @@
-#include "reading/value_log.h"
+#include "value_log.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "failed_write_signals.h"
 #include "fakes.h"
-#include "reading/failed_write_signals.h"
 #include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
-#include "reading/value_log.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
+#include "value_log.h"
 
 namespace {
 int lockError = ENOLCK;

@@ -1,6 +1,6 @@
 // Text4's rows and glyph positions come from a table of the font's characters rather than from
 // Qt's text layout: they must fall where Qt's own layout of the same text puts them.
-#include "window/wrapped_line.h"
+#include "wrapped_line.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "window/shown_text.h"
+#include "shown_text.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "reading/receive_poll.h"
-#include "reading/received_lines.h"
-#include "reading/value_log.h"
+#include "receive_poll.h"
+#include "received_lines.h"
 #include "saved_records.h"
 #include "test_bytes.h"
+#include "value_log.h"
 
 namespace {
 

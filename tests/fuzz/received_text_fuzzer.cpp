@@ -9,9 +9,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "reading/receive_poll.h"
-#include "reading/received_lines.h"
-#include "reading/stop_clear_exit.h"
+#include "receive_poll.h"
+#include "received_lines.h"
+#include "stop_clear_exit.h"
 #include "received_stream.h"
 #include "test_bytes.h"
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "connection_start.h"
 #include "exact_floor.h"
 #include "fakes.h"
-#include "reading/connection_start.h"
 
 namespace {
 

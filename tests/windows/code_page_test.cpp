@@ -1,7 +1,7 @@
 // Bytes shown through Windows' own code page 1250, as the Linux build shows them through ICU's.
 #include <gtest/gtest.h>
 
-#include "window/shown_text.h"
+#include "shown_text.h"
 
 namespace {
 

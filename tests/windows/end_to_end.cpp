@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <string>
 
+#include "form1.h"
+#include "rs232_library.h"
 #include "saved_records.h"
-#include "serial/rs232_library.h"
 #include "test_bytes.h"
-#include "window/form1.h"
 
 namespace {
 

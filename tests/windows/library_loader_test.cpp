@@ -1,7 +1,7 @@
 // The program loads RS232.dll from its own folder only. This test runs from a folder of its
 // own (bin/loader/); the real library is in the folder above it, one planted by another
 // in planted/ beside that.
-#include "serial/rs232_library.h"
+#include "rs232_library.h"
 
 #include <windows.h>
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "reading/line_report.h"
-#include "reading/text_store.h"
-#include "reading/value_log.h"
+#include "line_report.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
+#include "text_store.h"
+#include "value_log.h"
 
 namespace {
 

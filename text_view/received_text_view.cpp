@@ -10,7 +10,6 @@
 
 #include "accessible_text.h"
 #include "quiet_scroll_bar.h"
-#include "received_text_accessible.h"
 #include "scroll_scale.h"
 #include "shown_text.h"
 
@@ -23,7 +22,6 @@ constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of 
 
 ReceivedTextView::ReceivedTextView(QWidget* parent)
     : QAbstractScrollArea(parent), glyphs_(font(), viewport()) {
-    installReceivedTextAccessibility();
     setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

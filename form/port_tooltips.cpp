@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 
-#include "reading/serial_settings.h"
+#include "serial_settings.h"
 
 namespace window {
 

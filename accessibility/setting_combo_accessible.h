@@ -3,9 +3,12 @@
 // only as their current text ("1200 editable combo box").
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
+
 namespace window {
 
-// Registers the accessibility interface of SettingComboBox; safe to call more than once.
-void installSettingComboAccessibility();
+// The interface of `object` when it is a SettingComboBox; null otherwise.
+QAccessibleInterface* settingComboAccessible(QObject* object);
 
 }  // namespace window

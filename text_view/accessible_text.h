@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstddef>
 
-#include "reading/received_lines.h"
+#include "received_lines.h"
 
 namespace window {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "reading/received_lines.h"
+#include "received_lines.h"
 
 namespace window {
 

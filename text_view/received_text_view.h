@@ -15,7 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "reading/received_lines.h"
+#include "received_lines.h"
 #include "shown_glyphs.h"
 #include "wrapped_line.h"
 

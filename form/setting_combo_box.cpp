@@ -2,12 +2,9 @@
 
 #include <QWheelEvent>
 
-#include "setting_combo_accessible.h"
-
 namespace window {
 
 SettingComboBox::SettingComboBox(QWidget* parent) : QComboBox(parent) {
-    installSettingComboAccessibility();
     setFocusPolicy(Qt::StrongFocus);  // not the wheel's: it would take the focus, then the value
 }
 

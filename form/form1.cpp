@@ -13,18 +13,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "connection_start.h"
 #include "control_table.h"
 #include "control_tooltips.h"
 #include "notice_place.h"
 #include "port_tooltips.h"
-#include "reading/connection_start.h"
-#include "reading/receive_poll.h"
-#include "reading/stop_clear_exit.h"
-#include "reading/store_notices.h"
+#include "receive_poll.h"
 #include "received_text_view.h"
 #include "screen_fit.h"
 #include "setting_combo_box.h"
 #include "status_label.h"
+#include "stop_clear_exit.h"
+#include "store_notices.h"
 
 namespace window {
 

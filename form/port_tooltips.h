@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "reading/line_report.h"
+#include "line_report.h"
 
 class QComboBox;
 

@@ -4,7 +4,6 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
-#include "accessible_factory.h"
 #include "setting_combo_box.h"
 
 namespace window {
@@ -61,8 +60,9 @@ private:
 
 }  // namespace
 
-void installSettingComboAccessibility() {
-    installAccessibleInterface<SettingComboBox, SettingComboAccessible>();
+QAccessibleInterface* settingComboAccessible(QObject* object) {
+    auto* combo = qobject_cast<SettingComboBox*>(object);
+    return combo != nullptr ? new SettingComboAccessible(combo) : nullptr;
 }
 
 }  // namespace window

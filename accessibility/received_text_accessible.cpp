@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 
-#include "accessible_factory.h"
 #include "accessible_text.h"
 #include "received_text_view.h"
 
@@ -94,8 +93,9 @@ private:
 
 }  // namespace
 
-void installReceivedTextAccessibility() {
-    installAccessibleInterface<ReceivedTextView, ReceivedTextAccessible>();
+QAccessibleInterface* receivedTextAccessible(QObject* object) {
+    auto* view = qobject_cast<ReceivedTextView*>(object);
+    return view != nullptr ? new ReceivedTextAccessible(view) : nullptr;
 }
 
 }  // namespace window

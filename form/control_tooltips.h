@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "reading/value_log.h"
+#include "value_log.h"
 
 namespace window {
 

@@ -17,8 +17,9 @@ std::optional<int> answerCommandLine(int argc, char* argv[]);
 // waits for threads that can't start in too small a space, and would hang.
 std::optional<int> refuseShortAddressSpace();
 
-// The application on its display; nothing when there is no display to open (DISPLAY unset, or an
-// X server that refuses), after saying so in one line on standard error.
+// The application on its display. When there is no display to open (DISPLAY unset, or an X
+// server that refuses), it says so in one line on standard error and ends the program with
+// status 1, without returning: Qt gives up on the display inside QApplication's constructor.
 std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]);
 
 }  // namespace window

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "reading/reader_window.h"
-#include "reading/serial_line.h"
-#include "reading/value_log.h"
+#include "reader_window.h"
+#include "serial_line.h"
+#include "value_log.h"
 
 class QComboBox;
 class QLabel;

@@ -1,32 +1,12 @@
 #include "status_label.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCursor>
 #include <QToolTip>
 
-#include "accessible_factory.h"
-
 namespace window {
 
-namespace {
-
-// The status as a notification, named by its text.
-class StatusAccessible final : public QAccessibleWidget {
-public:
-    explicit StatusAccessible(StatusLabel* label)
-        : QAccessibleWidget(label, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-}  // namespace
-
-StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    installAccessibleInterface<StatusLabel, StatusAccessible>();
-}
+StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 void StatusLabel::showStatus(const QString& status) {
     setText(status);

@@ -1,0 +1,15 @@
+#include "accessible_factory.h"
+
+#include "received_text_accessible.h"
+#include "setting_combo_accessible.h"
+#include "status_accessible.h"
+
+namespace window {
+
+QAccessibleInterface* accessibleInterface(const QString&, QObject* object) {
+    if (auto* found = receivedTextAccessible(object)) return found;
+    if (auto* found = settingComboAccessible(object)) return found;
+    return statusAccessible(object);
+}
+
+}  // namespace window

@@ -1,0 +1,14 @@
+// The accessible interfaces of our own widgets, from one factory, as Qt's widgets have theirs.
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+namespace window {
+
+// The interface of `object` when it is one of our widgets that has its own; null otherwise, so
+// that Qt goes on to its own. Made to be given to QAccessible::installFactory.
+QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
+
+}  // namespace window

@@ -1,0 +1,12 @@
+// Text4 as accessibility tools see it: a read-only multi-line text, like Qt's own text box.
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+
+namespace window {
+
+// The interface of `object` when it is a ReceivedTextView; null otherwise.
+QAccessibleInterface* receivedTextAccessible(QObject* object);
+
+}  // namespace window
