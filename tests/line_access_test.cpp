@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "fakes.h"
-#include "pty.h"
+#include "pseudo_terminal.h"
 #include "reading/connection_start.h"
 #include "serial/rs232_library.h"
 

@@ -13,9 +13,10 @@
 #include <unistd.h>
 
 #include "form1_tick.h"
-#include "pty.h"
+#include "pseudo_terminal.h"
 #include "serial/rs232_library.h"
 #include "temp_dir.h"
+#include "wait_until.h"
 #include "window/form1.h"
 
 namespace {
@@ -98,11 +99,12 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     // At once, until one gets the freed number: those that don't are held, so that the next
     // asks for the lowest number still free, which another test running beside may hold.
     std::vector<std::unique_ptr<testpty::Pty>> others;
-    for (const auto giveUp = std::chrono::steady_clock::now() + 5s;
-         (others.empty() || others.back()->devicePath() != number) && others.size() < 300 &&
-         std::chrono::steady_clock::now() < giveUp;
-         std::this_thread::sleep_for(5ms))
-        others.push_back(std::make_unique<testpty::Pty>());
+    waitUntil(
+        [&] {
+            others.push_back(std::make_unique<testpty::Pty>());
+            return others.back()->devicePath() == number || others.size() >= 300;
+        },
+        5s, 5ms);
     tickFor(50ms);
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(status(), "COM CHYBA");
