@@ -163,7 +163,10 @@ TEST_P(BrokenLibrary, EveryStartFailsAndNothingElseBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BrokenLibrary,
-                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"));
+                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "NotThere" : "WithoutCloseCom");
+                         });
 
 TEST_F(Faults, SymlinkedDataTxtIsFollowed) {
     fs::create_directory(dir.path() / "elsewhere");

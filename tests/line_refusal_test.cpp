@@ -118,6 +118,15 @@ TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RefusingLine,
                          testing::Values(Driver::RefusesSpeed, Driver::AppliesOtherSpeed,
-                                         Driver::RefusesExclusivity));
+                                         Driver::RefusesExclusivity),
+                         [](const testing::TestParamInfo<Driver>& info) -> std::string {
+                             switch (info.param) {
+                                 case Driver::RefusesSpeed: return "RefusesSpeed";
+                                 case Driver::AppliesOtherSpeed: return "AppliesOtherSpeed";
+                                 case Driver::RefusesExclusivity: return "RefusesExclusivity";
+                                 case Driver::Obliging: break;
+                             }
+                             return "Obliging";
+                         });
 
 }  // namespace

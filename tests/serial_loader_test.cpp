@@ -106,6 +106,9 @@ TEST_P(Unusable, LibraryActsAsIfNoPortOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, Unusable,
-                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"));
+                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "NotThere" : "WithoutCloseCom");
+                         });
 
 }  // namespace
