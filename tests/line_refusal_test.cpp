@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "library_look.h"
 #include "pseudo_terminal.h"
 #include "rs232.h"
 #include "wait_until.h"
@@ -64,9 +65,6 @@ TEST_P(RefusingLine, OpenFailsAndLeavesNothingOpen) {
     EXPECT_EQ(OPENCOM(1, 9600, 0, 8, 0, 100, 1), 1);  // nothing was left holding the line
 }
 
-// How often librs232.so looks for a device that has gone.
-constexpr auto kLookInterval = 250ms;
-
 // A device that comes back refusing the settings: nothing is left half open, the reason says so,
 // and it is tried again only once it has been unplugged and plugged in again.
 TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
@@ -105,7 +103,7 @@ TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
     EXPECT_EQ(RS232_STATE(1), RS232_GONE);
     driver = Driver::Obliging;
     // Looks enough for a second try, which must not come for the same plugged-in device.
-    EXPECT_FALSE(readUntil(isOpen, 3 * kLookInterval));
+    EXPECT_FALSE(readUntil(isOpen, 3 * kLibraryLookInterval));
     EXPECT_EQ(RS232_STATE(1), RS232_GONE);
 
     std::filesystem::remove(link);  // unplugged, and seen so at a look

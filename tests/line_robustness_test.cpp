@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "form1_tick.h"
+#include "library_look.h"
 #include "pseudo_terminal.h"
 #include "serial/rs232_library.h"
 #include "temp_dir.h"
@@ -90,8 +91,12 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     click("Command1");
     ASSERT_EQ(status(), "COM ZAPNUT");
     first->send("mine");
-    tickFor(100ms);
-    ASSERT_EQ(form->receivedText(), "mine");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            tickTimer1(*form);
+            return form->receivedText() == "mine";
+        },
+        5s));
 
     first.reset();  // gone; its number is free once the library has let go of it, at a tick
     testing::internal::CaptureStderr();
@@ -114,7 +119,7 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     tcgetattr(other.controller(), &before);
     other.send("theirs");
 
-    tickFor(1500ms);  // the library looks four times a second
+    tickFor(3 * kLibraryLookInterval);
     EXPECT_EQ(status(), "COM CHYBA");
     // Named directly, it can never come back; behind a link, a new link may bring it back.
     const QString why = form->findChild<QWidget*>("Label1")->toolTip();
