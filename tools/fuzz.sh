@@ -6,7 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages clang libclang-rt-dev  # the sanitizer runtime of the default clang
 SECONDS_EACH=${1:-300}
 BUILD="$REPO_ROOT/build-fuzz"
-CXX=clang++ cmake -S "$REPO_ROOT/tests/fuzz" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# Warnings fail this build, as they fail tools/test.sh's others.
+CXX=clang++ cmake -S "$REPO_ROOT/tests/fuzz" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$BUILD" --parallel "$(nproc)"
 for fuzzer in start_fuzzer receive_fuzzer; do
     corpus=$(mktemp -d)
