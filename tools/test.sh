@@ -2,7 +2,7 @@
 # Installs what is missing, checks the formatting, builds, and runs every test: the test suite in
 # a plain build first, so that a broken build or test shows in seconds, then the fuzzers briefly,
 # then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning
-# fails the build here (and only here: tools/start.sh builds whatever a user's compiler warns).
+# fails each of these builds; tools/start.sh builds whatever a user's compiler warns about.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages "${TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
