@@ -267,8 +267,8 @@ void Form1::save() {
     const std::string path = reading::valueLogPath();
     std::error_code unknown;
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknown);
-    command5_->setToolTip(saveToolTip(
-        path, SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
+    command5_->setToolTip(
+        saveToolTip(path, SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
 }
 
 void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {

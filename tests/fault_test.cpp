@@ -20,11 +20,12 @@
 
 #include "form1.h"
 #include "form1_tick.h"
-#include "pty.h"
+#include "pseudo_terminal.h"
 #include "rs232_library.h"
 #include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -54,11 +55,12 @@ struct Faults : testing::Test {
     void tick() { tickTimer1(*form); }
     // Ticks until the received text has `size` bytes, or a generous wait ran out.
     std::string_view tickUntil(std::size_t size) {
-        const auto giveUp = std::chrono::steady_clock::now() + 10s;
-        while (form->receivedText().size() < size && std::chrono::steady_clock::now() < giveUp) {
-            tick();
-            std::this_thread::sleep_for(2ms);
-        }
+        waitUntil(
+            [&] {
+                tick();
+                return form->receivedText().size() >= size;
+            },
+            10s);
         return form->receivedText();
     }
 };
@@ -107,11 +109,13 @@ TEST_F(Faults, UnpluggedDeviceShowsErrorWithWhyAndComesBackByItself) {
 
     testpty::Pty second;  // plugged back in
     plugIn(second);
-    for (int i = 0; i < 500 && status() != "COM ZAPNUT"; ++i) {
-        tick();
-        std::this_thread::sleep_for(2ms);
-    }
-    EXPECT_EQ(status(), "COM ZAPNUT");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            tick();
+            return status() == "COM ZAPNUT";
+        },
+        5s))
+        << status();
     // Sent once the port is raw again: a pty's line discipline would turn an earlier CR into LF.
     second.send("2\r");
     EXPECT_EQ(tickUntil(6), "1\r\n2\r\n");  // what came before stays, nothing twice
@@ -159,7 +163,10 @@ TEST_P(BrokenLibrary, EveryStartFailsAndNothingElseBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BrokenLibrary,
-                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"));
+                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "NotThere" : "WithoutCloseCom");
+                         });
 
 TEST_F(Faults, SymlinkedDataTxtIsFollowed) {
     fs::create_directory(dir.path() / "elsewhere");

@@ -4,10 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -295,10 +297,20 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
     boxes[0]->close();
 }
 
+// Text4's menu in the window, in Qt's own Czech texts.
 TEST_F(Form1Test, ContextMenuIsCzech) {
-    // Qt's own texts come from its Czech translation.
-    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"),
-              QString::fromUtf8("Vybrat vše"));
+    QWidget* text4 = control<window::ReceivedTextView>("Text4")->viewport();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) offered << action->text();
+            menu->close();
+        }
+    });
+    const QPoint at = text4->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, text4->mapToGlobal(at));
+    QApplication::sendEvent(text4, &event);
+    EXPECT_EQ(offered.join(" | ").toStdString(), "&Kopírovat | Vybrat vše");
 }
 
 }  // namespace

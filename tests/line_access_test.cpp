@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "connection_start.h"
 #include "fakes.h"
-#include "pty.h"
+#include "in_child.h"
+#include "pseudo_terminal.h"
 #include "rs232_library.h"
 
 namespace {
@@ -31,25 +31,22 @@ std::string startInAChild(Prepare prepare) {
     library.portState(1);  // loaded here, where the build folder can be read
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
+    // What it says is a line or two, which the pipe holds until the child has ended.
+    const bool written = passesInChild([&] {
         close(pipeEnds[0]);
         fakes::RecordingWindow window;
         reading::ReaderState state;
         if (prepare()) reading::startConnection(state, library, window);
         const std::string said = window.status + ": " + window.explanation;
-        const bool written =
-            write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
-        _exit(written ? 0 : 1);
-    }
+        return write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    });
     close(pipeEnds[1]);
     std::string said;
     char piece[512];
     for (ssize_t n; (n = read(pipeEnds[0], piece, sizeof piece)) > 0;)
         said.append(piece, static_cast<std::size_t>(n));
     close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return said;
+    return written ? said : "not told: " + said;
 }
 
 struct AccessCase {

@@ -2,16 +2,20 @@
 // library's ioctl calls are routed through the one below, which this program exports.
 #include <asm/termbits.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
-#include "pty.h"
+#include "library_look.h"
+#include "pseudo_terminal.h"
 #include "rs232.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -40,6 +44,8 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class RefusingLine : public testing::TestWithParam<Driver> {
 protected:
     testpty::Pty device;
@@ -62,24 +68,26 @@ TEST_P(RefusingLine, OpenFailsAndLeavesNothingOpen) {
 // A device that comes back refusing the settings: nothing is left half open, the reason says so,
 // and it is tried again only once it has been unplugged and plugged in again.
 TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
-    // A name of this run's own: another run of this test at the same time (a second build's
-    // suite, another checkout's) would otherwise remove or replace the link under this one.
-    const std::string link = testing::TempDir() + "refusal_replug_COM1-" + std::to_string(getpid());
+    const std::string link =
+        testing::TempDir() + "refusal_replug_COM1-" + std::to_string(getpid());  // one per run
     const auto plugIn = [&link](const testpty::Pty& device) {
         std::filesystem::remove(link);
         // A link made anew is told by its change time, which the file system keeps in clock
         // ticks: a real replug takes longer than one.
-        usleep(20'000);
+        std::this_thread::sleep_for(20ms);
         std::filesystem::create_symlink(device.devicePath(), link);
     };
-    // READBYTE until the port is open again or a generous wait ran out.
-    const auto lookFor = [] {
-        for (int i = 0; i < 300 && RS232_STATE(1) != RS232_OPEN; ++i) {
-            READBYTE(1);
-            usleep(10'000);
-        }
-        return RS232_STATE(1);
+    // READBYTE, which is when the library looks, until `seen` or `budget` ran out.
+    const auto readUntil = [](auto seen, std::chrono::milliseconds budget) {
+        return waitUntil(
+            [&seen] {
+                READBYTE(1);
+                return seen();
+            },
+            budget, 10ms);
     };
+    const auto isOpen = [] { return RS232_STATE(1) == RS232_OPEN; };
+    const auto refused = [] { return RS232_ERROR(1) == RS232_RATE_REFUSED; };
     auto first = std::make_unique<testpty::Pty>();
     plugIn(*first);
     testpty::mapPort(1, link);
@@ -91,24 +99,32 @@ TEST(ReplugRefused, IsNotHalfOpenAndIsTriedAgainAtTheNextReplug) {
     driver = Driver::RefusesSpeed;
     testpty::Pty second;
     plugIn(second);
-    EXPECT_EQ(lookFor(), RS232_GONE);
-    EXPECT_EQ(RS232_ERROR(1), RS232_RATE_REFUSED);
+    EXPECT_TRUE(readUntil(refused, 3s)) << "the replugged device was not tried";
+    EXPECT_EQ(RS232_STATE(1), RS232_GONE);
     driver = Driver::Obliging;
-    EXPECT_EQ(lookFor(), RS232_GONE);  // the same plugged-in device is not tried again
+    // Looks enough for a second try, which must not come for the same plugged-in device.
+    EXPECT_FALSE(readUntil(isOpen, 3 * kLibraryLookInterval));
+    EXPECT_EQ(RS232_STATE(1), RS232_GONE);
 
-    std::filesystem::remove(link);  // unplugged and plugged in again
-    for (int i = 0; i < 50; ++i) {
-        READBYTE(1);
-        usleep(10'000);
-    }
+    std::filesystem::remove(link);  // unplugged, and seen so at a look
+    EXPECT_TRUE(readUntil([&] { return !refused(); }, 3s));
     plugIn(second);
-    EXPECT_EQ(lookFor(), RS232_OPEN);
+    EXPECT_TRUE(readUntil(isOpen, 3s));
     CLOSECOM(1);
     std::filesystem::remove(link);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RefusingLine,
                          testing::Values(Driver::RefusesSpeed, Driver::AppliesOtherSpeed,
-                                         Driver::RefusesExclusivity));
+                                         Driver::RefusesExclusivity),
+                         [](const testing::TestParamInfo<Driver>& info) -> std::string {
+                             switch (info.param) {
+                                 case Driver::RefusesSpeed: return "RefusesSpeed";
+                                 case Driver::AppliesOtherSpeed: return "AppliesOtherSpeed";
+                                 case Driver::RefusesExclusivity: return "RefusesExclusivity";
+                                 case Driver::Obliging: break;
+                             }
+                             return "Obliging";
+                         });
 
 }  // namespace

@@ -14,9 +14,11 @@
 
 #include "form1.h"
 #include "form1_tick.h"
-#include "pty.h"
+#include "library_look.h"
+#include "pseudo_terminal.h"
 #include "rs232_library.h"
 #include "temp_dir.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -89,8 +91,12 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     click("Command1");
     ASSERT_EQ(status(), "COM ZAPNUT");
     first->send("mine");
-    tickFor(100ms);
-    ASSERT_EQ(form->receivedText(), "mine");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            tickTimer1(*form);
+            return form->receivedText() == "mine";
+        },
+        5s));
 
     first.reset();  // gone; its number is free once the library has let go of it, at a tick
     testing::internal::CaptureStderr();
@@ -98,11 +104,12 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     // At once, until one gets the freed number: those that don't are held, so that the next
     // asks for the lowest number still free, which another test running beside may hold.
     std::vector<std::unique_ptr<testpty::Pty>> others;
-    for (const auto giveUp = std::chrono::steady_clock::now() + 5s;
-         (others.empty() || others.back()->devicePath() != number) && others.size() < 300 &&
-         std::chrono::steady_clock::now() < giveUp;
-         std::this_thread::sleep_for(5ms))
-        others.push_back(std::make_unique<testpty::Pty>());
+    waitUntil(
+        [&] {
+            others.push_back(std::make_unique<testpty::Pty>());
+            return others.back()->devicePath() == number || others.size() >= 300;
+        },
+        5s, 5ms);
     tickFor(50ms);
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(status(), "COM CHYBA");
@@ -112,7 +119,7 @@ TEST_P(ReusedNumber, IsNotTakenForTheVanishedDevice) {
     tcgetattr(other.controller(), &before);
     other.send("theirs");
 
-    tickFor(1500ms);  // the library looks four times a second
+    tickFor(3 * kLibraryLookInterval);
     EXPECT_EQ(status(), "COM CHYBA");
     // Named directly, it can never come back; behind a link, a new link may bring it back.
     const QString why = form->findChild<QWidget*>("Label1")->toolTip();

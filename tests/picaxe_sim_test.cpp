@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "connection_start.h"
 #include "fakes.h"
-#include "pty.h"
+#include "pseudo_terminal.h"
 #include "receive_poll.h"
 #include "rs232_library.h"
+#include "simulator.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
+#include "wait_until.h"
 
 #ifndef SIMULATOR_PATH
 #error "SIMULATOR_PATH names picaxe-sim"
@@ -26,48 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// picaxe-sim running with `arguments`; the device path is what it printed first.
-class Simulator {
-public:
-    explicit Simulator(std::vector<std::string> arguments) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            std::vector<char*> argv{const_cast<char*>(SIMULATOR_PATH)};
-            for (std::string& a : arguments) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(SIMULATOR_PATH, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        for (char c; read(out[0], &c, 1) == 1 && c != '\n';) path_ += c;
-        close(out[0]);
-    }
-    ~Simulator() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& path() const { return path_; }
-    // Waits for it to end by itself (or after `signal`) and gives its exit status.
-    int end(int signal = 0) {
-        if (signal != 0) kill(pid_, signal);
-        int status = 0;
-        for (int i = 0; i < 500 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(10ms);
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
-    bool ended_ = false;
-};
 
 // The reading logic started on COM1 at 115200 baud, polled until `bytes` have arrived.
 struct Reader {
@@ -91,11 +49,12 @@ struct Reader {
     }
     template <typename Done>
     const std::string& receiveUntil(Done done) {
-        const auto giveUp = std::chrono::steady_clock::now() + 10s;
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            reading::pollReceived(state, line, window);
-            std::this_thread::sleep_for(5ms);
-        }
+        waitUntil(
+            [&] {
+                reading::pollReceived(state, line, window);
+                return done();
+            },
+            10s, 5ms);
         return window.received;
     }
 };
@@ -106,6 +65,21 @@ std::vector<std::string> fastLine(std::vector<std::string> more) {
     return arguments;
 }
 
+// The readings in received text, one a line; parsing stops at anything that is not one.
+std::vector<unsigned> valuesOf(const std::string& received) {
+    std::vector<unsigned> values;
+    std::istringstream lines(received);
+    for (std::string value; std::getline(lines, value, '\n');) {
+        if (value.empty() || value.back() != '\r') break;
+        value.pop_back();
+        if (value.empty() || value.size() > 3 ||
+            !std::all_of(value.begin(), value.end(), ::isdigit))
+            break;
+        values.push_back(static_cast<unsigned>(std::stoul(value)));
+    }
+    return values;
+}
+
 std::string linesOf(const std::vector<int>& values) {
     std::string text;
     for (int v : values) text += std::to_string(v) + "\r\n";
@@ -113,8 +87,8 @@ std::string linesOf(const std::vector<int>& values) {
 }
 
 TEST(PicaxeSim, CounterArrivesInOrderAndItEndsAfterItsCount) {
-    Simulator sim(fastLine({"--pattern", "counter", "--count", "300"}));
-    Reader reader(sim.path());
+    Simulator sim(SIMULATOR_PATH, fastLine({"--pattern", "counter", "--count", "300"}));
+    Reader reader(sim.devicePath());
     ASSERT_EQ(reader.window.status, "COM ZAPNUT");
     std::vector<int> expected;
     for (int i = 0; i < 300; ++i) expected.push_back(i % 256);
@@ -123,24 +97,27 @@ TEST(PicaxeSim, CounterArrivesInOrderAndItEndsAfterItsCount) {
 }
 
 TEST(PicaxeSim, WalkChangesOneSwitchAtATime) {
-    Simulator sim(fastLine({"--count", "40"}));
-    Reader reader(sim.path());
-    std::vector<int> expected;
-    for (unsigned k = 0; k < 40; ++k) expected.push_back(static_cast<int>(k ^ (k >> 1)));
-    EXPECT_EQ(reader.receive(linesOf(expected).size()), linesOf(expected));
-    for (std::size_t i = 1; i < expected.size(); ++i)
-        EXPECT_EQ(__builtin_popcount(static_cast<unsigned>(expected[i] ^ expected[i - 1])), 1);
+    Simulator sim(SIMULATOR_PATH, fastLine({"--count", "40"}));
+    Reader reader(sim.devicePath());
+    std::vector<int> gray;
+    for (unsigned k = 0; k < 40; ++k) gray.push_back(static_cast<int>(k ^ (k >> 1)));
+    EXPECT_EQ(reader.receive(linesOf(gray).size()), linesOf(gray));
+    const std::vector<unsigned> values = valuesOf(reader.window.received);
+    ASSERT_EQ(values.size(), 40u);
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_EQ(__builtin_popcount(values[i] ^ values[i - 1]), 1)
+            << values[i - 1] << " then " << values[i];
 }
 
 TEST(PicaxeSim, FixedValueRepeats) {
-    Simulator sim(fastLine({"--value", "137", "--count", "5"}));
-    Reader reader(sim.path());
+    Simulator sim(SIMULATOR_PATH, fastLine({"--value", "137", "--count", "5"}));
+    Reader reader(sim.devicePath());
     EXPECT_EQ(reader.receive(25), "137\r\n137\r\n137\r\n137\r\n137\r\n");
 }
 
 TEST(PicaxeSim, RandomValuesAreReadingsOfEightInputs) {
-    Simulator sim(fastLine({"--pattern", "random", "--count", "50"}));
-    Reader reader(sim.path());
+    Simulator sim(SIMULATOR_PATH, fastLine({"--pattern", "random", "--count", "50"}));
+    Reader reader(sim.devicePath());
     reader.receiveLines(50);
     EXPECT_EQ(sim.end(), 0);
     std::istringstream lines(reader.window.received);
@@ -161,25 +138,26 @@ TEST(PicaxeSim, ReplaySendsTheFileByteForByte) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
     std::ofstream("stream.bin", std::ios::binary) << bytes;
-    Simulator sim(fastLine({"--replay", (dir.path() / "stream.bin").string(), "--count", "3"}));
-    Reader reader(sim.path());
+    Simulator sim(SIMULATOR_PATH,
+                  fastLine({"--replay", (dir.path() / "stream.bin").string(), "--count", "3"}));
+    Reader reader(sim.devicePath());
     const std::string pass = asReceived(bytes);
     EXPECT_EQ(reader.receive(3 * pass.size()), pass + pass + pass);
 }
 
 TEST(PicaxeSim, PausesUntilAReaderOpensTheLine) {
-    Simulator sim(fastLine({"--pattern", "counter"}));
+    Simulator sim(SIMULATOR_PATH, fastLine({"--pattern", "counter"}));
     std::this_thread::sleep_for(300ms);
-    Reader reader(sim.path());
+    Reader reader(sim.devicePath());
     EXPECT_EQ(reader.receive(9).substr(0, 9), "0\r\n1\r\n2\r\n");
 }
 
 TEST(PicaxeSim, KeepsItsLinkWhileRunningAndEndsCleanlyOnSigterm) {
     TempDir dir;
     const auto link = dir.path() / "COM1";
-    Simulator sim({"--link", link.string(), "--interval", "50"});
+    Simulator sim(SIMULATOR_PATH, {"--link", link.string(), "--interval", "50"});
     ASSERT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim.path());
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim.devicePath());
     Reader reader(link.string());
     EXPECT_FALSE(reader.receive(3).empty());
     EXPECT_EQ(sim.end(SIGTERM), 0);
@@ -188,7 +166,7 @@ TEST(PicaxeSim, KeepsItsLinkWhileRunningAndEndsCleanlyOnSigterm) {
 
 TEST(PicaxeSim, RefusesBadOptions) {
     for (const char* bad : {"--value=256", "--pattern=zigzag", "--baud=0", "--bogus"}) {
-        Simulator sim({bad});
+        Simulator sim(SIMULATOR_PATH, {bad});
         EXPECT_EQ(sim.end(), 2) << bad;
     }
 }

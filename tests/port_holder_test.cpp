@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "pty.h"
+#include "pseudo_terminal.h"
 #include "rs232.h"
 
 extern char** environ;
@@ -79,7 +79,8 @@ TEST(PortHolder, ACatWithThePortOpenIsNamedButNotOurselves) {
 }
 
 TEST(PortHolder, LockFilesNameOnlyALiveProcessOtherThanOurs) {
-    const fs::path folder = fs::path(testing::TempDir()) / ("holder_locks-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::path(testing::TempDir()) / ("holder_locks-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string device = (folder / "ttyUSB3").string();  // that nobody has open

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "wait_until.h"
+
 #ifndef PROGRAM_PATH
 #error "PROGRAM_PATH names the program under test"
 #endif
@@ -89,9 +91,8 @@ int statusAfter(pid_t child, int signal) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == 0) {
         kill(child, signal);
-        for (int i = 0; i < 100 && waitpid(child, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (waitpid(child, &status, WNOHANG) == 0) {
+        if (!waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; },
+                       std::chrono::seconds(5), std::chrono::milliseconds(20))) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return -1;

@@ -81,10 +81,14 @@ TEST_F(Accessible, TheWholeTextIsOneAttributeRun) {
 }
 
 TEST_F(Accessible, TextUnitsComeFromTheLineIndex) {
+    // Past the most one answer carries: units found from the whole text would not reach these.
+    std::string before;
+    while (before.size() <= window::kMaxAccessibleCharacters) before += "12\r\n";
+    const int at = static_cast<int>(before.size());
     // Windows-1250: "Šel domů. Pak spát." then "137"; one character per byte.
-    view.append(
-        "\x8A"
-        "el dom\xF9. Pak sp\xE1t.\r\n137\r\n");
+    view.append(before +
+                "\x8A"
+                "el dom\xF9. Pak sp\xE1t.\r\n137\r\n");
     const QString first = QString::fromUtf8("Šel domů. Pak spát.\r\n");
     const struct {
         const char* name;
@@ -98,16 +102,16 @@ TEST_F(Accessible, TextUnitsComeFromTheLineIndex) {
         {"a sentence", 11, QAccessible::SentenceBoundary, QString::fromUtf8("Pak spát."),
          QString::fromUtf8("Šel domů. "), "\r\n"},
         {"a line, with its line break", 22, QAccessible::LineBoundary, "137\r\n", first, ""},
-        {"a paragraph", 0, QAccessible::ParagraphBoundary, first, "", "137\r\n"},
+        {"a paragraph", 0, QAccessible::ParagraphBoundary, first, "12\r\n", "137\r\n"},
     };
     for (const auto& row : rows) {
         int start = 0, end = 0;
-        EXPECT_EQ(text->textAtOffset(row.offset, row.boundary, &start, &end), row.at) << row.name;
+        const int offset = at + row.offset;
+        EXPECT_EQ(text->textAtOffset(offset, row.boundary, &start, &end), row.at) << row.name;
         EXPECT_EQ(text->text(start, end), row.at) << row.name << ": its offsets";
-        EXPECT_EQ(text->textBeforeOffset(row.offset, row.boundary, &start, &end), row.before)
+        EXPECT_EQ(text->textBeforeOffset(offset, row.boundary, &start, &end), row.before)
             << row.name;
-        EXPECT_EQ(text->textAfterOffset(row.offset, row.boundary, &start, &end), row.after)
-            << row.name;
+        EXPECT_EQ(text->textAfterOffset(offset, row.boundary, &start, &end), row.after) << row.name;
     }
 }
 

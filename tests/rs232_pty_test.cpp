@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,13 +11,14 @@
 #include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "pty.h"
+#include "in_child.h"
+#include "pseudo_terminal.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -25,14 +27,13 @@ using namespace std::chrono_literals;
 // Collects what READBYTE hands out until `count` bytes came or a generous wait ran out.
 std::string receive(std::int16_t port, std::size_t count) {
     std::string got;
-    const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
-        const std::int16_t code = READBYTE(port);
-        if (code == -1)
-            std::this_thread::sleep_for(1ms);
-        else
-            got.push_back(static_cast<char>(code));
-    }
+    waitUntil(
+        [&] {
+            for (std::int16_t code; got.size() < count && (code = READBYTE(port)) != -1;)
+                got.push_back(static_cast<char>(code));
+            return got.size() >= count;
+        },
+        5s, 1ms);
     return got;
 }
 
@@ -70,22 +71,29 @@ TEST_F(Rs232, LargeStreamReadWhileWritten) {
 std::string receiveMixed(std::int16_t port, std::size_t count) {
     std::string got;
     std::vector<std::uint8_t> piece(5000);
-    const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    for (std::size_t turn = 0; got.size() < count && std::chrono::steady_clock::now() < giveUp;
-         ++turn) {
-        constexpr std::int32_t kSizes[] = {0, 1, 7, 1000, 5000};
-        const std::int32_t size = kSizes[turn % std::size(kSizes)];
-        if (size == 0) {
-            if (const std::int16_t code = READBYTE(port); code != -1)
-                got.push_back(static_cast<char>(code));
-            continue;
-        }
-        const std::int32_t n = RS232_READ(port, piece.data(), size);
-        EXPECT_GE(n, 0);
-        EXPECT_LE(n, size);
-        got.append(reinterpret_cast<const char*>(piece.data()), static_cast<std::size_t>(n));
-        if (n == 0) std::this_thread::sleep_for(1ms);
-    }
+    std::size_t turn = 0;
+    waitUntil(
+        [&] {
+            // Until nothing more is waiting, then a pause.
+            for (bool more = true; more && got.size() < count; ++turn) {
+                constexpr std::int32_t kSizes[] = {0, 1, 7, 1000, 5000};
+                const std::int32_t size = kSizes[turn % std::size(kSizes)];
+                if (size == 0) {
+                    const std::int16_t code = READBYTE(port);
+                    if (code != -1) got.push_back(static_cast<char>(code));
+                    more = code != -1;
+                    continue;
+                }
+                const std::int32_t n = RS232_READ(port, piece.data(), size);
+                EXPECT_GE(n, 0);
+                EXPECT_LE(n, size);
+                got.append(reinterpret_cast<const char*>(piece.data()),
+                           static_cast<std::size_t>(std::max(n, 0)));
+                more = n > 0;
+            }
+            return got.size() >= count;
+        },
+        5s, 1ms);
     return got;
 }
 
@@ -190,13 +198,17 @@ class BadCodes : public Rs232, public testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadCodes, AreRefusedAndLeaveNothingOpen) {
     const BadCase& c = GetParam();
-    testpty::mapPort(c.port > 0 && c.port < 8 ? c.port : 1, device.devicePath());
-    ASSERT_EQ(open8N1(), 1);  // an open port is closed by a refused reopen
-    device.send("x");
+    ASSERT_EQ(open8N1(), 1);
+    device.send("xy");
+    ASSERT_EQ(receive(1, 1), "x");  // and "y" has arrived with it
     EXPECT_EQ(OPENCOM(c.port, c.baud, c.parity, c.dataBits, c.stopBits, 100, 1), 0);
     EXPECT_EQ(READBYTE(c.port), -1);
-    if (c.port == 1) {
+    if (c.port == 1) {  // the open port is closed by the refused reopen, what waited dropped
+        EXPECT_EQ(RS232_STATE(1), RS232_CLOSED);
         EXPECT_EQ(READBYTE(1), -1);
+    } else {  // a number that is no port leaves the open one alone
+        EXPECT_EQ(RS232_STATE(1), RS232_OPEN);
+        EXPECT_EQ(READBYTE(1), 'y');
     }
 }
 
@@ -246,15 +258,12 @@ TEST_F(Rs232, FailedOpensSayWhy) {
 
 TEST_F(Rs232, AnOrdinaryUserWithoutAccessIsToldSo) {
     ASSERT_EQ(chmod(device.devicePath().c_str(), 0600), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        const bool refused = OPENCOM(1, 1200, 0, 8, 0, 100, 1) == 0;
-        _exit(refused && RS232_ERROR(1) == RS232_NO_PERMISSION ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(exitStatusInChild([] {
+                  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+                  const bool refused = OPENCOM(1, 1200, 0, 8, 0, 100, 1) == 0;
+                  return refused && RS232_ERROR(1) == RS232_NO_PERMISSION ? 0 : 1;
+              }),
+              0);
 }
 
 TEST_F(Rs232, DeviceNamesTheMappedPath) {
@@ -279,7 +288,8 @@ TEST_F(Rs232, DeviceNamesTheMappedPath) {
 // terminal, as picaxe-sim --link makes it. The port comes back by itself with what was sent
 // after, and nothing twice.
 TEST(Rs232Replug, APortWhoseDeviceComesBackOpensAgainByItself) {
-    const std::string link = testing::TempDir() + "rs232_replug_COM1-" + std::to_string(getpid());
+    const std::string link =
+        testing::TempDir() + "rs232_replug_COM1-" + std::to_string(getpid());  // one per run
     auto first = std::make_unique<testpty::Pty>();
     std::filesystem::remove(link);
     std::filesystem::create_symlink(first->devicePath(), link);
@@ -313,23 +323,20 @@ TEST(Rs232Refusal, TheProgramsOwnTerminalIsNotTakenAndIsLeftAlone) {
     testpty::Pty terminal;
     termios before{};
     ASSERT_EQ(tcgetattr(terminal.controller(), &before), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        // A session of its own, whose controlling terminal the pseudo-terminal becomes.
-        if (setsid() < 0 || open(terminal.devicePath().c_str(), O_RDWR) < 0) _exit(10);
-        int refusedWrongly = 0;
-        const std::string names[] = {terminal.devicePath(), "/dev/tty"};
-        for (std::size_t i = 0; i < std::size(names); ++i) {
-            testpty::mapPort(1, names[i]);
-            if (OPENCOM(1, 1200, 0, 8, 0, 100, 1) != 0 || RS232_ERROR(1) != RS232_CONSOLE)
-                refusedWrongly |= 1 << i;
-        }
-        _exit(refusedWrongly);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // 10 when the child could not take the terminal; else a bit for each name wrongly taken.
+    EXPECT_EQ(exitStatusInChild([&terminal] {
+                  // A session of its own, whose controlling terminal the pseudo-terminal becomes.
+                  if (setsid() < 0 || open(terminal.devicePath().c_str(), O_RDWR) < 0) return 10;
+                  int refusedWrongly = 0;
+                  const std::string names[] = {terminal.devicePath(), "/dev/tty"};
+                  for (std::size_t i = 0; i < std::size(names); ++i) {
+                      testpty::mapPort(1, names[i]);
+                      if (OPENCOM(1, 1200, 0, 8, 0, 100, 1) != 0 || RS232_ERROR(1) != RS232_CONSOLE)
+                          refusedWrongly |= 1 << i;
+                  }
+                  return refusedWrongly;
+              }),
+              0);
     termios after{};
     ASSERT_EQ(tcgetattr(terminal.controller(), &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);

@@ -7,17 +7,16 @@
 #include <string>
 #include <thread>
 
-#include "pty.h"
+#include "pseudo_terminal.h"
+#include "wait_until.h"
 
 namespace {
 
 // The first byte READBYTE hands out within a generous wait, or -1.
 std::int16_t firstByte(serial::Rs232Library& line, std::int16_t port) {
     std::int16_t code = -1;
-    for (int i = 0; i < 2000 && code == -1; ++i) {
-        code = line.readByte(port);
-        if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitUntil([&] { return (code = line.readByte(port)) != -1; }, std::chrono::seconds(2),
+              std::chrono::milliseconds(1));
     return code;
 }
 
@@ -75,11 +74,15 @@ TEST_P(ManyAtOnce, AllThatArrivedComesInOrder) {
     std::thread writer = device.sendFromAnotherThread(sent, sent.size());
     std::string got;
     unsigned char buffer[1000];
-    for (int i = 0; i < 2000 && got.size() < sent.size(); ++i) {
-        const std::size_t n = line.readBytes(3, buffer, sizeof buffer);
-        got.append(reinterpret_cast<const char*>(buffer), n);
-        if (n < sizeof buffer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitUntil(
+        [&] {
+            for (std::size_t n = sizeof buffer; n == sizeof buffer && got.size() < sent.size();) {
+                n = line.readBytes(3, buffer, sizeof buffer);
+                got.append(reinterpret_cast<const char*>(buffer), n);
+            }
+            return got.size() >= sent.size();
+        },
+        std::chrono::seconds(2), std::chrono::milliseconds(1));
     writer.join();
     EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size() << " bytes";
     EXPECT_EQ(line.readBytes(3, buffer, sizeof buffer), 0u);
@@ -103,6 +106,9 @@ TEST_P(Unusable, LibraryActsAsIfNoPortOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, Unusable,
-                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"));
+                         testing::Values("librs232_not_there.so", "librs232_without_closecom.so"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "NotThere" : "WithoutCloseCom");
+                         });
 
 }  // namespace

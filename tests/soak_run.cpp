@@ -14,13 +14,13 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "form1.h"
 #include "rs232_library.h"
 #include "saved_records.h"
+#include "simulator.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -78,16 +78,8 @@ int main(int argc, char* argv[]) {
     const long passes = static_cast<long>(seconds * kBytesPerSecond / stream.size()) + 1;
 
     const std::string link = (dir.path() / "COM1").string();
-    const pid_t simulator = fork();
-    if (simulator == 0) {
-        freopen("/dev/null", "w", stdout);  // it prints its device's path; the link is enough
-        const std::string count = std::to_string(passes);
-        execl(SIMULATOR_PATH, SIMULATOR_PATH, "--replay", "stream.bin", "--baud", "115200",
-              "--interval", "0", "--count", count.c_str(), "--link", link.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 100 && !std::filesystem::is_symlink(link); ++i) usleep(20'000);
+    Simulator simulator(SIMULATOR_PATH, {"--replay", "stream.bin", "--baud", "115200", "--interval",
+                                         "0", "--count", std::to_string(passes), "--link", link});
     setenv("RS232_COM1", link.c_str(), 1);
 
     serial::Rs232Library line;
@@ -103,7 +95,7 @@ int main(int argc, char* argv[]) {
     periodicSave.start(std::max(5, seconds / 20) * 1000);
     QTimer simulatorEnded;
     QObject::connect(&simulatorEnded, &QTimer::timeout, [&] {
-        if (waitpid(simulator, nullptr, WNOHANG) != simulator) return;
+        if (!simulator.hasEnded()) return;
         simulatorEnded.stop();
         QTimer::singleShot(500, [&] {  // what was on its way has arrived
             save->click();
@@ -112,7 +104,7 @@ int main(int argc, char* argv[]) {
     });
     simulatorEnded.start(200);
     QTimer::singleShot((seconds * 2 + 60) * 1000, [&] {  // a stuck run ends too
-        kill(simulator, SIGTERM);
+        simulator.end(SIGTERM);
     });
     QApplication::exec();
     const double cpu = cpuSeconds() - cpuAtStart;

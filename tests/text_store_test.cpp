@@ -13,10 +13,10 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "failed_write_signals.h"
+#include "in_child.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -56,15 +56,6 @@ std::size_t ownSize(const std::string& field) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) << 10;
     return 0;
-}
-
-// Runs `body` in a child process: true when it returned true there.
-bool passesInChild(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The same with `resource` limited to `extra` bytes more than the child uses (`field`).
@@ -137,8 +128,7 @@ TEST(TextStore, AFolderThatCantBeMadeIsReportedForWhatStoppedIt) {
 // program sets them, that is an error, not the end of the program.
 TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     TempDir dir;
-    const pid_t child = fork();
-    if (child == 0) {
+    EXPECT_TRUE(passesInChild([&] {
         const rlimit limit{3 * 4096 + 100, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
         reading::letFailedWritesReturnErrors();
@@ -146,18 +136,14 @@ TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
         const std::string text = pattern(50000);
         for (std::size_t at = 0; at < text.size(); at += 997) store.append(text.substr(at, 997));
         const auto spill = store.takeSpill();
-        bool same = store.bytes() == text && spill && spill->error == EFBIG &&
-                    !store.takeSpill().has_value();
+        const bool same = store.bytes() == text && spill && spill->error == EFBIG &&
+                          !store.takeSpill().has_value();
         // Written back across where the file ends and memory begins, to a file and from it.
         const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &none);
-        same = same && writtenTo(store, 0, 0, text.size()) == text &&
+        return same && writtenTo(store, 0, 0, text.size()) == text &&
                writtenTo(store, 0, 5000, 20000) == text.substr(5000, 15000);
-        _exit(same ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }));
 }
 
 // Appends a megabyte at a time until the store holds less than it is given; true when what it

@@ -14,12 +14,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "failed_write_signals.h"
 #include "fakes.h"
+#include "in_child.h"
 #include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
@@ -31,15 +31,6 @@ reading::Clock fixedClock(int h, int m, int s) {
 }
 
 namespace fs = std::filesystem;
-
-// Runs `body` in a child process: true when it returned true there.
-bool passesInChild(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 void bindSocket(const fs::path& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);

@@ -15,8 +15,7 @@ ShownCharacters buildTable() {
     for (int byte = 0; byte < 256; ++byte) {
         const std::optional<QChar> decoded = windows1250Character(static_cast<unsigned char>(byte));
         // Bytes the code page leaves undefined come back as invisible C1 controls.
-        const bool defined =
-            decoded && (decoded->unicode() < 0x80 || decoded->unicode() > 0x9F);
+        const bool defined = decoded && (decoded->unicode() < 0x80 || decoded->unicode() > 0x9F);
         table[static_cast<std::size_t>(byte)] = defined ? *decoded : QChar::ReplacementCharacter;
     }
     table[0] = QChar(0x25CB);  // WHITE CIRCLE: the window's fonts have no SYMBOL FOR NULL

@@ -9,7 +9,9 @@ install_missing_packages clang libclang-rt-dev  # the sanitizer runtime of the d
 SECONDS_EACH=${1:-300}
 BUILD="$REPO_ROOT/build-fuzz"
 CORPUS="$REPO_ROOT/tests/fuzz/corpus"
-CXX=clang++ cmake -S "$REPO_ROOT/tests/fuzz" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# Warnings fail this build, as they fail tools/test.sh's others.
+CXX=clang++ cmake -S "$REPO_ROOT/tests/fuzz" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$BUILD" --parallel "$(nproc)"
 
 WORK=$(mktemp -d)

@@ -13,7 +13,8 @@ export STEP_LOG="$BUILD/start.log"
 
 install_program_packages
 # The program, its library, the simulator and the manual pages: what an install takes.
-setup_build "$BUILD" -DBUILD_TESTING=OFF -DCD4021_BENCHMARKS=OFF
+# Warnings stay warnings here, even in a build folder that tools/test.sh made strict.
+setup_build "$BUILD" -DBUILD_TESTING=OFF -DCD4021_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
 
 if [ "${1:-}" = --real-ports ]; then
     exec "$BIN/cd4021-reader"

@@ -48,9 +48,10 @@ check("the exit button's name is its caption on one line",
 speed = find(app, lambda n: n.getRoleName() == "combo box" and n.name == "Rychlost v baudech")
 check("a setting box is named by what it sets", speed is not None, None)
 if speed is not None:
-    check("and its value is its text", speed.queryText().getText(0, -1) == "1200"
-          if "Text" in speed.get_interfaces() else
-          find(speed, lambda n: n.getRoleName() == "text") is not None, None)
+    holder = (speed if "Text" in speed.get_interfaces() else
+              find(speed, lambda n: n.getRoleName() == "text"))
+    value = holder.queryText().getText(0, -1) if holder is not None else None
+    check("and its value is its text", value == "1200", value)
 start = find(app, lambda n: n.getRoleName() == "push button" and n.name == "Start načítání")
 check("the start button is there", start is not None, None)
 if failures:

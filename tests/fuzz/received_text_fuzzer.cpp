@@ -11,8 +11,8 @@
 
 #include "receive_poll.h"
 #include "received_lines.h"
-#include "stop_clear_exit.h"
 #include "received_stream.h"
+#include "stop_clear_exit.h"
 #include "test_bytes.h"
 
 namespace {

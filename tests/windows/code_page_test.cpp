@@ -12,9 +12,9 @@ struct Byte {
 
 TEST(WindowsCodePage, EachByteShowsAsItsWindows1250Character) {
     const Byte cases[] = {
-        {'A', u'A'},     {0x8A, u'Š'},     {0x9E, u'ž'},     {0xE8, u'č'},
-        {0xF8, u'ř'},    {0xEC, u'ě'},     {0xF9, u'ů'},     {0x80, u'€'},
-        {0xFF, u'˙'},    {0xA0, u'\u00A0'}, {0x81, u'\uFFFD'}, {0x83, u'\uFFFD'},
+        {'A', u'A'},       {0x8A, u'Š'},      {0x9E, u'ž'},      {0xE8, u'č'},
+        {0xF8, u'ř'},      {0xEC, u'ě'},      {0xF9, u'ů'},      {0x80, u'€'},
+        {0xFF, u'˙'},      {0xA0, u'\u00A0'}, {0x81, u'\uFFFD'}, {0x83, u'\uFFFD'},
         {0x88, u'\uFFFD'}, {0x90, u'\uFFFD'}, {0x98, u'\uFFFD'}, {0, u'\u25CB'},
     };
     for (const Byte& c : cases)

@@ -46,9 +46,9 @@ TEST(WindowsStore, HoldsEveryByteInAFileNoOneElseOpensAndThatGoesWithIt) {
         EXPECT_FALSE(store.takeSpill());
         ASSERT_EQ(filesIn(folder), 1u);
         const fs::path file = fs::directory_iterator(folder)->path();
-        const HANDLE other = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ |
-                                         FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
+        const HANDLE other = CreateFileW(file.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_EQ(other, INVALID_HANDLE_VALUE) << "another program opened the store's file";
         if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
 
@@ -95,9 +95,9 @@ TEST(WindowsValueLog, FailedAppendIsCutBackToTheFileBefore) {
 TEST(WindowsValueLog, FileLockedByAnotherProgramIsRefusedUntouched) {
     TempDir dir;
     std::ofstream("DATA.TXT", std::ios::binary) << "kept\r\n";
-    const HANDLE other = CreateFileA("DATA.TXT", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     0, nullptr);
+    const HANDLE other =
+        CreateFileA("DATA.TXT", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     OVERLAPPED whole{};
     ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
