@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device_identity.h"
+#include "open_device.h"
 
 namespace rs232 {
 
@@ -17,13 +17,12 @@ struct LineCodes {
     std::int16_t parity = 0, dataBits = 0, stopBits = 0;
 };
 
-struct Port {
-    int fd = -1;  // -1 while closed or gone
+// OpenDevice, the platform's part, holds the open device and tells whether there is one.
+struct Port : OpenDevice {
     // Opened and not closed since: after an unplug it is opened again when its device is back.
     bool wanted = false;
-    std::string device;        // the device it was opened on, or last had
+    std::string device;        // the device it was opened on, or last had, as RS232_DEVICE tells
     std::string stableName;    // how its device is found again
-    DeviceIdentity identity;   // and how it is told from another device under that name
     LineCodes codes;           // the settings it was opened with
     std::int16_t failure = 0;  // the RS232_* reason of the last failure
     // After a replugged device refused the settings, it is not tried again until it is gone.
@@ -37,5 +36,15 @@ struct Port {
 
 // The port numbered `number`, or nullptr when it is not 1 to 7.
 Port* portNumbered(std::int16_t number);
+
+// What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
+// Closes the device and forgets the port until the next OPENCOM.
+void closePort(Port& port);
+// For a port whose device has gone: opens it again once the same device is back.
+void lookForDevice(Port& port);
+// Refills the chunk from the device; false when nothing is waiting or the device has gone.
+bool refill(Port& port);
+// The device that port `number` stands for now, as RS232_DEVICE tells it.
+std::string deviceOfNumber(std::int16_t number);
 
 }  // namespace rs232

@@ -34,11 +34,15 @@ void closeDevice(Port& port) {
     port.next = port.end = 0;
 }
 
-void closePort(Port& port) {
+}  // namespace
+
+void rs232::closePort(Port& port) {
     closeDevice(port);
     port.wanted = false;
     port.refusedUntilUnplugged = false;
 }
+
+namespace {
 
 // The framing bits that the driver must have kept; a pseudo-terminal keeps no size or parity.
 bool framingApplied(int fd, const termios& wanted) {
@@ -79,9 +83,11 @@ std::int16_t lossOf(const Port& port) {
     return endsForGood(port.identity) ? RS232_ENDED : RS232_DISCONNECTED;
 }
 
+}  // namespace
+
 // A port whose device has gone: opens it again once the same device is back. Another device
 // under its name (a reused pseudo-terminal number, another adapter) is left alone.
-void lookForDevice(Port& port) {
+void rs232::lookForDevice(Port& port) {
     if (Clock::now() < port.nextLook) return;
     port.nextLook = Clock::now() + kLookInterval;
     const std::string path = deviceNow(port.stableName);
@@ -100,7 +106,7 @@ void lookForDevice(Port& port) {
 }
 
 // Refills the chunk from the device; false when nothing is waiting or the device has gone.
-bool refill(Port& port) {
+bool rs232::refill(Port& port) {
     const ssize_t n = read(port.fd, port.chunk.data(), port.chunk.size());
     if (n > 0) {
         port.next = 0;
@@ -114,8 +120,6 @@ bool refill(Port& port) {
     port.nextLook = Clock::now() + kLookInterval;
     return false;
 }
-
-}  // namespace
 
 extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t dataBits,
                            int16_t stopBits, int16_t /*timeoutMs*/, int16_t /*bufferSize*/) {
@@ -148,51 +152,8 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
     return number;
 }
 
-extern "C" int32_t RS232_READ(int16_t number, uint8_t* buffer, int32_t size) {
-    Port* port = portNumbered(number);
-    if (port == nullptr || !port->wanted || buffer == nullptr || size <= 0) return 0;
-    if (port->fd < 0) lookForDevice(*port);
-    const auto wanted = static_cast<std::size_t>(size);
-    std::size_t copied = 0;
-    while (copied < wanted && port->fd >= 0 && (port->next < port->end || refill(*port))) {
-        const std::size_t n = std::min(port->end - port->next, wanted - copied);
-        std::memcpy(buffer + copied, port->chunk.data() + port->next, n);
-        port->next += n;
-        copied += n;
-    }
-    return static_cast<int32_t>(copied);
-}
+namespace rs232 {
 
-extern "C" int16_t READBYTE(int16_t number) {
-    uint8_t byte = 0;
-    return RS232_READ(number, &byte, 1) == 1 ? int16_t{byte} : int16_t{-1};
-}
+std::string deviceOfNumber(std::int16_t number) { return portDevice(number).path; }
 
-extern "C" void CLOSECOM(int16_t number) {
-    if (Port* port = portNumbered(number)) closePort(*port);
-}
-
-extern "C" int32_t RS232_DEVICE(int16_t number, char* buffer, int32_t size) {
-    const Port* port = portNumbered(number);
-    if (port == nullptr) return 0;
-    // A port in use stands for its own device, even when the numbering has moved on since (an
-    // earlier adapter unplugged); others for what their number gives out now.
-    const std::string path = port->wanted ? port->device : portDevice(number).path;
-    if (buffer != nullptr && size > 0) {
-        const std::size_t copied = std::min(path.size(), static_cast<std::size_t>(size) - 1);
-        std::memcpy(buffer, path.data(), copied);
-        buffer[copied] = '\0';
-    }
-    return static_cast<int32_t>(path.size());
-}
-
-extern "C" int16_t RS232_ERROR(int16_t number) {
-    const Port* port = portNumbered(number);
-    return port == nullptr ? std::int16_t{RS232_NO_DEVICE} : port->failure;
-}
-
-extern "C" int16_t RS232_STATE(int16_t number) {
-    const Port* port = portNumbered(number);
-    if (port == nullptr || !port->wanted) return RS232_CLOSED;
-    return port->fd >= 0 ? RS232_OPEN : RS232_GONE;
-}
+}  // namespace rs232

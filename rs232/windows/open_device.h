@@ -1,0 +1,13 @@
+// The open device of a port, on Windows: the handle of its COM port.
+#pragma once
+
+#include <windows.h>
+
+namespace rs232 {
+
+struct OpenDevice {
+    HANDLE handle = INVALID_HANDLE_VALUE;  // while closed or gone
+    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
+};
+
+}  // namespace rs232
