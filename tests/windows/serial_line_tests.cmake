@@ -35,4 +35,6 @@ target_link_libraries(library_loader_tests PRIVATE serial GTest::gtest_main wind
 set_target_properties(library_loader_tests PROPERTIES
                       RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:rs232>/loader)
 add_dependencies(library_loader_tests rs232 planted_rs232)
-gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST)
+# Its cases plant and remove DLLs in the same folders: one at a time.
+gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST
+                     PROPERTIES RESOURCE_LOCK loader_folders)
