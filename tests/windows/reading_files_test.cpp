@@ -63,6 +63,19 @@ TEST(WindowsStore, HoldsEveryByteInAFileNoOneElseOpensAndThatGoesWithIt) {
     EXPECT_EQ(filesIn(folder), 0u);
 }
 
+// A Czech user name in %LOCALAPPDATA% comes in the ANSI code page, as every narrow path on
+// Windows does ("í" is in Wine's 1252 and in Czech Windows' 1250).
+TEST(WindowsStore, FolderWithACzechLetterInItsPathHoldsTheFile) {
+    TempDir dir;
+    char ansi[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"J\u00edra", -1, ansi, sizeof ansi, nullptr, nullptr);
+    const std::string folder = dir.path().string() + "\\" + ansi;
+    reading::TextStore store(folder);
+    ASSERT_EQ(store.append("137\r\n"), 5u);
+    EXPECT_FALSE(store.takeSpill());
+    EXPECT_NE(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(WindowsStore, WithoutItsFolderHoldsInMemoryAndSaysWhy) {
     TempDir dir;
     std::ofstream("cache") << "a file where the folder should be";
