@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,16 +65,18 @@ TEST(WindowsStore, HoldsEveryByteInAFileNoOneElseOpensAndThatGoesWithIt) {
 }
 
 // A Czech user name in %LOCALAPPDATA% comes in the ANSI code page, as every narrow path on
-// Windows does ("í" is in Wine's 1252 and in Czech Windows' 1250).
+// Windows does, and std::filesystem reads it so under the program's LC_CTYPE (see main): "Š"
+// is 0x8A in Wine's 1252 and in Czech Windows' 1250, and not Latin-1's U+008A.
 TEST(WindowsStore, FolderWithACzechLetterInItsPathHoldsTheFile) {
     TempDir dir;
     char ansi[16] = {};
-    WideCharToMultiByte(CP_ACP, 0, L"J\u00edra", -1, ansi, sizeof ansi, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, L"\u0160\u00edra", -1, ansi, sizeof ansi, nullptr, nullptr);
     const std::string folder = dir.path().string() + "\\" + ansi;
     reading::TextStore store(folder);
     ASSERT_EQ(store.append("137\r\n"), 5u);
     EXPECT_FALSE(store.takeSpill());
     EXPECT_NE(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(fs::is_directory(dir.path() / L"\u0160\u00edra"));
 }
 
 TEST(WindowsStore, WithoutItsFolderHoldsInMemoryAndSaysWhy) {
@@ -198,6 +201,7 @@ TEST(WindowsPort, NoPermissionAsksTheAdministrator) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    std::setlocale(LC_CTYPE, "");  // as the program's main
     if (argc == 3 && std::string_view(argv[1]) == "--save-then-die") return saveThenDie(argv[2]);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
