@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_CTYPE, "");
     reading::letFailedWritesReturnErrors();
     if (const auto status = window::answerCommandLine(argc, argv)) return *status;
+    if (const auto status = window::refuseShortAddressSpace()) return *status;
     try {
         const auto app = window::openDisplay(argc, argv);
         window::installCzechTranslations(*app);

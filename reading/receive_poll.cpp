@@ -34,25 +34,31 @@ void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
 
 void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     if (state.portNumber <= 0) return;
-    // One append per tick: the result is the same as one per byte, at a fraction of the cost.
-    std::string arrived;
+    // The bytes go to the window from a buffer of fixed size, in as few appends as it allows:
+    // the result is the same as one append per byte, at a fraction of the cost, and a tick
+    // needs no memory of its own however much arrived, so that memory running out is met by
+    // the store, which says so.
     bool lineBreak = false;
     unsigned char chunk[4096];
+    char arrived[16 * sizeof chunk];
+    std::size_t size = 0;
     for (std::size_t count = sizeof chunk; count == sizeof chunk;) {
+        if (sizeof arrived - size < 2 * sizeof chunk) {  // each CR becomes two bytes
+            window.appendReceived({arrived, size});
+            size = 0;
+        }
         count = line.readBytes(state.portNumber, chunk, sizeof chunk);
         for (const unsigned char code : std::span(chunk, count)) {
             if (code == kCarriageReturn) {
-                arrived += ReceivedLines::kLineBreak;
+                for (const char byte : ReceivedLines::kLineBreak) arrived[size++] = byte;
                 lineBreak = true;
             } else if (code != kLineFeed) {
-                arrived.push_back(static_cast<char>(code));
+                arrived[size++] = static_cast<char>(code);
             }
         }
     }
-    if (!arrived.empty()) {
-        window.appendReceived(arrived);
-        if (lineBreak) window.repaintReceived();
-    }
+    if (size > 0) window.appendReceived({arrived, size});
+    if (lineBreak) window.repaintReceived();
     watchPort(state, line, window);
 }
 

@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
 // Where the address space is short (`ulimit -v`), a smaller range still holds hours of text.
 constexpr std::size_t kSmallestReservation = std::size_t{16} << 20;
+// What is left to the rest of the program there: the window's threads need their stacks.
+constexpr std::size_t kHeadroom = std::size_t{512} << 20;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;   // what a save writes at once
 // Each read of the file through the addresses leaves its pages (whole large folios, on newer
@@ -49,14 +51,15 @@ TextStore::TextStore(const std::string& folder) : folder_(folder) {
     if (base_ != nullptr) openFile();
 }
 
-// As many addresses as can be had, down to the smallest worth having; without even those, the
-// store holds nothing and says so at the first append.
+// As many addresses as can be had with kHeadroom left beside them, down to the smallest worth
+// having; without even those, the store holds nothing and says so at the first append.
 void TextStore::reserveAddresses() {
     for (reserved_ = kWantedReservation; reserved_ >= kSmallestReservation; reserved_ /= 2) {
-        void* addresses =
-            mmap(nullptr, reserved_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* addresses = mmap(nullptr, reserved_ + kHeadroom, PROT_NONE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (addresses != MAP_FAILED) {
             base_ = static_cast<char*>(addresses);
+            munmap(base_ + reserved_, kHeadroom);
             return;
         }
     }

@@ -2,6 +2,7 @@
 // that can't be written, and many megabytes saved while more arrive. Real window, real
 // librs232.so, pseudo-terminals as devices.
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -160,6 +162,25 @@ TEST_F(Faults, SymlinkedDataTxtIsFollowed) {
     open(library);
     click("Command5");
     EXPECT_TRUE(fileBytes(dir.path() / "elsewhere" / "log.txt").starts_with("CAS ZAPISU : "));
+}
+
+// A FIFO where DATA.TXT should be: refused at once, said, and the reading goes on meanwhile.
+TEST_F(Faults, FifoAsDataTxtIsRefusedWithoutHoldingTheWindow) {
+    testpty::Pty device;
+    plugIn(device);
+    ASSERT_EQ(mkfifo((dir.path() / "DATA.TXT").c_str(), 0600), 0);
+    open(library);
+    click("Command1");
+    ASSERT_EQ(status(), "COM ZAPNUT");
+    device.send("1\r");
+    EXPECT_EQ(tickUntil(3), "1\r\n");
+    click("Command5");  // would wait in open() for a reader that never comes
+    const auto boxes = form->findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->text().contains(QString::fromUtf8("roura (FIFO)")));
+    device.send("2\r");
+    EXPECT_EQ(tickUntil(6), "1\r\n2\r\n");
+    boxes[0]->close();
 }
 
 TEST_F(Faults, ManyMegabytesSavedWhileMoreArriveLoseNothing) {

@@ -1,13 +1,16 @@
-// The real program binary starts, shows its window offscreen, and ends on SIGTERM.
+// The real program binary: its command line, its start, and how it ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,23 +19,6 @@
 #ifndef PROGRAM_PATH
 #error "PROGRAM_PATH names the program under test"
 #endif
-
-TEST(ProgramStart, RunsUntilTerminatedThenEndsCleanly) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended by itself";
-    kill(child, SIGTERM);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
 
 namespace {
 
@@ -79,6 +65,90 @@ Outcome run(const std::vector<std::string>& arguments, const std::string& platfo
 }
 
 std::size_t lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+// The program with its window, offscreen, in an address space of `addressSpace` bytes; its
+// standard error goes to `errPath`.
+pid_t startWindow(const char* errPath, rlim_t addressSpace = RLIM_INFINITY) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int err = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, 2);
+        const rlimit limit{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &limit);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+// How the program ended after `signal`, given time to start and to end: its exit status, or
+// 128 + the signal that ended it, or -1 when it did not end (and was killed).
+int statusAfter(pid_t child, int signal) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, signal);
+        for (int i = 0; i < 100 && waitpid(child, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The terminal or the session going away ends it as the system asking it to does.
+TEST(ProgramStart, RunsUntilAskedToEndThenEndsCleanly) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t child = startWindow("/dev/null");
+        EXPECT_EQ(statusAfter(child, signal), 0) << strsignal(signal);
+    }
+}
+
+// What a signal's disposition is in the running program, from /proc: ignored or caught.
+bool signalIn(pid_t child, const char* field, int signal) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(std::string(field) + ":", 0) == 0)
+            return (std::stoull(line.substr(std::strlen(field) + 1), nullptr, 16) >> (signal - 1)) &
+                   1;
+    return false;
+}
+
+// A pipe whose reader left and a file at the size limit make writes fail, not the program end.
+TEST(ProgramStart, FailedWritesDoNotEndIt) {
+    const pid_t child = startWindow("/dev/null");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(signalIn(child, "SigIgn", SIGPIPE));
+    EXPECT_TRUE(signalIn(child, "SigIgn", SIGXFSZ));
+    EXPECT_TRUE(signalIn(child, "SigCgt", SIGHUP));
+    EXPECT_EQ(statusAfter(child, SIGTERM), 0);
+}
+
+// Under `ulimit -v` it opens (its store takes fewer addresses), or, where the window itself
+// can't work, says so in one Czech line; it never hangs or aborts.
+TEST(ProgramStart, UnderAShortAddressSpaceItRunsOrSaysWhyInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's program reserves terabytes of shadow addresses";
+#endif
+    char errPath[] = "/tmp/program_err_XXXXXX";
+    close(mkstemp(errPath));
+    const auto said = [&] {
+        std::ifstream in(errPath);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(statusAfter(startWindow(errPath, rlim_t{400} << 20), SIGTERM), 1);
+    EXPECT_EQ(lines(said()), 1u) << said();
+    EXPECT_NE(said().find("potřebuje alespoň"), std::string::npos) << said();
+    for (const rlim_t mebibytes : {800, 1024, 2048}) {
+        EXPECT_EQ(statusAfter(startWindow(errPath, mebibytes << 20), SIGTERM), 0) << mebibytes;
+        EXPECT_EQ(said().find("Thread creation error"), std::string::npos) << said();
+    }
+    unlink(errPath);
+}
 
 TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
     // No display at all: were a window opened, these would fail.

@@ -50,6 +50,33 @@ std::string writtenTo(const TextStore& store, int flags, std::size_t from, std::
     return fileBytes("written");
 }
 
+// A figure of this process from /proc/self/status, in bytes ("VmSize", "VmData").
+std::size_t ownSize(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) << 10;
+    return 0;
+}
+
+// Runs `body` in a child process: true when it returned true there.
+bool passesInChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same with `resource` limited to `extra` bytes more than the child uses (`field`).
+bool passesWithLimit(int resource, const std::string& field, std::size_t extra,
+                     const std::function<bool()>& body) {
+    return passesInChild([&] {
+        const rlim_t limit = ownSize(field) + extra;
+        const rlimit limited{limit, limit};
+        return setrlimit(resource, &limited) == 0 && body();
+    });
+}
+
 TEST(TextStore, HoldsTheTextInAFileWithNoNameThatClearEmpties) {
     TempDir dir;
     const std::filesystem::path folder = dir.path() / "cache" / "cd4021-reader";
@@ -86,6 +113,26 @@ TEST(TextStore, WithoutAFolderItHoldsInMemoryAndSaysSoOnce) {
     EXPECT_TRUE(writtenTo(store, 0, 0, text.size()) == text);
 }
 
+// The cache folder's parent can't be written: that is the reason given, not the "no such
+// folder" that the open after it meets.
+TEST(TextStore, AFolderThatCantBeMadeIsReportedForWhatStoppedIt) {
+    TempDir dir;
+    std::filesystem::create_directory("locked");
+    std::filesystem::permissions(
+        "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const std::string folder = (dir.path() / "locked" / "cache" / "cd4021-reader").string();
+    EXPECT_TRUE(passesInChild([&] {
+        // Root writes into read-only folders, so the store runs as an ordinary user.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+        TextStore store(folder);
+        store.append("x");
+        const auto spill = store.takeSpill();
+        return spill && spill->error == EACCES && store.bytes() == "x";
+    }));
+    std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
+}
+
 // A file size limit makes the disk "full" part way through an append; with the signals as the
 // program sets them, that is an error, not the end of the program.
 TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
@@ -113,33 +160,6 @@ TEST(TextStore, WhenTheFileFillsUpTheRestGoesToMemoryAndNothingIsLost) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// A figure of this process from /proc/self/status, in bytes ("VmSize", "VmData").
-std::size_t ownSize(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) << 10;
-    return 0;
-}
-
-// Runs `body` in a child process: true when it returned true there.
-bool passesInChild(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The same with `resource` limited to `extra` bytes more than the child uses (`field`).
-bool passesWithLimit(int resource, const std::string& field, std::size_t extra,
-                     const std::function<bool()>& body) {
-    return passesInChild([&] {
-        const rlim_t limit = ownSize(field) + extra;
-        const rlimit limited{limit, limit};
-        return setrlimit(resource, &limited) == 0 && body();
-    });
-}
-
 // Appends a megabyte at a time until the store holds less than it is given; true when what it
 // holds is exactly what it was given up to there.
 bool fillsUp(TextStore& store) {
@@ -165,12 +185,12 @@ constexpr bool kAddressesAreTheSanitizers = false;
 TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
     if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
     TempDir dir;
-    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 100u << 20, [&] {
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 600u << 20, [&] {
         TextStore store(dir.path().string());
         const bool filled = fillsUp(store);
         const TextStore::Full full = store.full();
         const bool told = full.error == 0 && full.reserved == store.size() &&
-                          full.reserved >= (16u << 20) && full.reserved < (100u << 20);
+                          full.reserved >= (16u << 20) && full.reserved <= (88u << 20);
         store.clear();
         return filled && told && store.append("again") == 5 && store.bytes() == "again" &&
                store.full().reserved == 0;
@@ -180,7 +200,7 @@ TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
 TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
     if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
     TempDir dir;
-    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 1u << 20, [&] {
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 500u << 20, [&] {
         TextStore store(dir.path().string());
         return store.append("x") == 0 && store.size() == 0 && store.full().reserved == 0;
     }));

@@ -12,6 +12,11 @@ namespace window {
 // when the program is to open its window.
 std::optional<int> answerCommandLine(int argc, char* argv[]);
 
+// Where the address space is limited (`ulimit -v`) below what the window needs, says so in one
+// line on standard error and gives the exit status; nothing when there is enough. Qt's painting
+// waits for threads that can't start in too small a space, and would hang.
+std::optional<int> refuseShortAddressSpace();
+
 // The application on its display; nothing when there is no display to open (DISPLAY unset, or an
 // X server that refuses), after saying so in one line on standard error.
 std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]);

@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The record as written to the file, parsed back.
     const reading::TimeOfDay time{data[0] % 24, data[0] % 60, (data[0] * 7) % 60};
     static const std::string path = "/dev/shm/receive_fuzzer_" + std::to_string(getpid()) + ".txt";
+    // The save's note goes where the record does, not to the user's cache folder on disk.
+    static const bool notesInMemory = setenv("XDG_CACHE_HOME", "/dev/shm", 1) == 0;
+    require(notesInMemory);
     unlink(path.c_str());
     require(!reading::appendRecord(path.c_str(), time, window).failure);
     // A text that holds a record header of its own can't be told apart from two records:
