@@ -19,6 +19,14 @@ bool setFraming(DCB& dcb, std::int16_t parity, std::int16_t dataBits, std::int16
 // True when `applied`, as the driver reports it back, has the framing of `wanted`.
 bool sameFraming(const DCB& applied, const DCB& wanted);
 
+// What the driver says it can do (GetCommProperties), for a driver that takes a setting it
+// can't make and reports it back as made. A driver that leaves a field 0 tells nothing there.
+// The rate: one of the standard rates it lists, or, where it takes any (BAUD_USER), up to its
+// maximum when it names one.
+bool offersRate(const COMMPROP& driver, std::int32_t baud);
+// The data bits, stop bits and parity of `dcb`.
+bool offersFraming(const COMMPROP& driver, const DCB& dcb);
+
 // True when the driver's `applied` rate is within 2 % of `baud`, what a UART receiver tolerates.
 bool closeEnough(DWORD applied, std::int32_t baud);
 

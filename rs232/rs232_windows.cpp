@@ -43,6 +43,10 @@ std::int16_t configure(HANDLE handle, const LineCodes& codes) {
     if (!setFraming(wanted, codes.parity, codes.dataBits, codes.stopBits))
         return RS232_SETTING_REFUSED;
     wanted.BaudRate = static_cast<DWORD>(codes.baud);
+    if (COMMPROP driver{}; GetCommProperties(handle, &driver)) {
+        if (!offersFraming(driver, wanted)) return RS232_SETTING_REFUSED;
+        if (!offersRate(driver, codes.baud)) return RS232_RATE_REFUSED;
+    }
     if (!SetCommState(handle, &wanted)) {
         // Which of the two the driver refused: the framing alone, at the rate it has now.
         DCB framingOnly = wanted;

@@ -70,3 +70,64 @@ TEST(DcbRate, WithinTwoPercentOfTheRateAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// What Wine's COM port on a pty reports: the standard rates up to 115200 (no 7200, 14400,
+// 56000, 128000), 5 to 8 data bits, every stop-bit and parity setting.
+COMMPROP wineOnAPty() {
+    COMMPROP driver{};
+    driver.dwMaxBaud = BAUD_115200;
+    driver.dwSettableBaud = 0x66bff;
+    driver.wSettableData = DATABITS_5 | DATABITS_6 | DATABITS_7 | DATABITS_8;
+    driver.wSettableStopParity = 0x1f07;
+    return driver;
+}
+
+TEST(DriverOffers, RatesAsTheDriverListsThem) {
+    COMMPROP anyUpTo115200{};
+    anyUpTo115200.dwSettableBaud = BAUD_USER | BAUD_9600 | BAUD_115200;
+    anyUpTo115200.dwMaxBaud = BAUD_115200;
+    COMMPROP anyAtAll{};
+    anyAtAll.dwSettableBaud = BAUD_USER;
+    anyAtAll.dwMaxBaud = BAUD_USER;
+    const COMMPROP tellsNothing{};
+    struct Case {
+        const char* driver;
+        const COMMPROP& properties;
+        std::int32_t baud;
+        bool offered;
+    };
+    const COMMPROP wine = wineOnAPty();
+    for (const Case& c :
+         {Case{"wine", wine, 1200, true}, Case{"wine", wine, 115200, true},
+          Case{"wine", wine, 7200, false}, Case{"wine", wine, 12345, false},
+          Case{"wine", wine, 230400, false}, Case{"any up to 115200", anyUpTo115200, 12345, true},
+          Case{"any up to 115200", anyUpTo115200, 115200, true},
+          Case{"any up to 115200", anyUpTo115200, 250000, false},
+          Case{"any at all", anyAtAll, 3000000, true},
+          Case{"tells nothing", tellsNothing, 250000, true}})
+        EXPECT_EQ(rs232::offersRate(c.properties, c.baud), c.offered) << c.driver << " " << c.baud;
+}
+
+TEST(DriverOffers, FramingAsTheDriverListsIt) {
+    COMMPROP eightBitsNoMarkSpace{};
+    eightBitsNoMarkSpace.wSettableData = DATABITS_7 | DATABITS_8;
+    eightBitsNoMarkSpace.wSettableStopParity =
+        STOPBITS_10 | STOPBITS_20 | PARITY_NONE | PARITY_ODD | PARITY_EVEN;
+    struct Case {
+        std::int16_t parity, dataBits, stopBits;
+        bool byWine, byTheOther;
+    };
+    for (const Case& c :
+         {Case{0, 8, 0, true, true}, Case{2, 7, 2, true, true}, Case{3, 8, 0, true, false},
+          Case{4, 8, 0, true, false}, Case{0, 5, 1, true, false}, Case{0, 6, 0, true, false}}) {
+        DCB dcb{};
+        ASSERT_TRUE(setFraming(dcb, c.parity, c.dataBits, c.stopBits));
+        EXPECT_EQ(rs232::offersFraming(wineOnAPty(), dcb), c.byWine);
+        EXPECT_EQ(rs232::offersFraming(eightBitsNoMarkSpace, dcb), c.byTheOther);
+        EXPECT_TRUE(rs232::offersFraming(COMMPROP{}, dcb));
+    }
+}
+
+}  // namespace

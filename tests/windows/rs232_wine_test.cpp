@@ -198,7 +198,7 @@ TEST_F(Rs232UnderWine, UnknownCodesAndRatesTheDriverRefusesLeaveNothingOpen) {
         std::int32_t baud;
         std::int16_t parity, dataBits, stopBits, reason;
     };
-    // 12345 has no speed code, and Wine's COM port on a pty takes none but those.
+    // 12345 is not among the standard rates that Wine's COM port on a pty lists and takes.
     for (const Case& c :
          {Case{1200, 5, 8, 0, RS232_SETTING_REFUSED}, Case{1200, -1, 8, 0, RS232_SETTING_REFUSED},
           Case{1200, 0, 4, 0, RS232_SETTING_REFUSED}, Case{1200, 0, 9, 0, RS232_SETTING_REFUSED},

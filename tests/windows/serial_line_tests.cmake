@@ -10,7 +10,8 @@ target_link_options(windows_test_options INTERFACE -static)
 
 add_executable(rs232_parts_tests ${here}/port_numbering_test.cpp ${here}/line_settings_test.cpp)
 target_link_libraries(rs232_parts_tests PRIVATE rs232_parts GTest::gtest_main windows_test_options)
-gtest_discover_tests(rs232_parts_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(rs232_parts_tests DISCOVERY_MODE PRE_TEST
+                     DISCOVERY_TIMEOUT 120)  # the first run under Wine makes its prefix
 
 # The library itself, beside the test as RS232.dll, against ptys that com_rig.py maps to COM
 # ports and feeds. The rig sets the COM ports of a Wine prefix of its own and restarts its
@@ -37,4 +38,9 @@ set_target_properties(library_loader_tests PROPERTIES
 add_dependencies(library_loader_tests rs232 planted_rs232)
 # Its cases plant and remove DLLs in the same folders: one at a time.
 gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST
+                     DISCOVERY_TIMEOUT 120  # the first run under Wine makes its prefix
                      PROPERTIES RESOURCE_LOCK loader_folders)
+
+# Not a test: the cost of reading, run by hand (see its first lines).
+add_executable(rs232_read_cost ${here}/rs232_read_cost.cpp ${here}/com_rig_client.cpp)
+target_link_libraries(rs232_read_cost PRIVATE rs232 ws2_32 windows_test_options)
