@@ -3,43 +3,23 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "write_all.h"
+#include "append_file.h"
 
 namespace reading {
 
 namespace {
 
-std::string notePath(const std::string& folder, const struct stat& file) {
-    return folder + "/save-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
+using namespace append_file;
+
+std::string notePath(const std::string& folder, int fd) {
+    const std::string identity = identityOf(fd);
+    return identity.empty() ? std::string() : folder + "/save-" + identity;
 }
 
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool setModified(int fd, const timespec* time) {
-    if (time == nullptr) return futimens(fd, nullptr) == 0;
-    const timespec times[2] = {{0, UTIME_OMIT}, *time};
-    return futimens(fd, times) == 0;
-}
-
-// Written, synced, and its name synced in the folder: on disk before the save appends.
-bool writeDurably(const std::string& folder, const std::string& path, const std::string& text) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool written = writeAll(fd, text) && fdatasync(fd) == 0;
-    written = close(fd) == 0 && written;
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    written = fsync(folderFd) == 0 && written;
-    close(folderFd);
-    if (!written) unlink(path.c_str());
-    return written;
 }
 
 struct Noted {
@@ -48,13 +28,13 @@ struct Noted {
 };
 
 std::optional<Noted> readNote(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "re");
+    std::FILE* file = openToRead(path);
     if (file == nullptr) return std::nullopt;
     std::uintmax_t size = 0, seconds = 0, nanoseconds = 0;
     const bool read = std::fscanf(file, "%ju %ju %ju", &size, &seconds, &nanoseconds) == 3;
     std::fclose(file);
     if (!read) {
-        unlink(path.c_str());  // nothing of it can be trusted
+        removeFile(path);  // nothing of it can be trusted
         return std::nullopt;
     }
     return Noted{static_cast<std::size_t>(size),
@@ -68,41 +48,43 @@ std::optional<SaveNote> SaveNote::begin(const std::string& folder, int fd) {
     std::error_code unmade;  // without the folder there is no note, and the save goes on
     std::filesystem::create_directories(folder, unmade);
     timespec now{};
-    struct stat file {};
-    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || !setModified(fd, &now) || fstat(fd, &file) != 0)
-        return std::nullopt;
     // The time as the file system keeps it, which may be coarser than the clock's.
-    const timespec mark = file.st_mtim;
-    const std::string path = notePath(folder, file);
-    const std::string text = std::to_string(file.st_size) + " " + std::to_string(mark.tv_sec) +
-                             " " + std::to_string(mark.tv_nsec) + "\n";
-    if (!writeDurably(folder, path, text)) return std::nullopt;
+    timespec mark{};
+    std::uint64_t size = 0;
+    if (!currentTime(now) || !setModified(fd, &now) || !modifiedTime(fd, mark) ||
+        !lengthOf(fd, size))
+        return std::nullopt;
+    const std::string path = notePath(folder, fd);
+    const std::string text = std::to_string(size) + " " + std::to_string(mark.tv_sec) + " " +
+                             std::to_string(mark.tv_nsec) + "\n";
+    if (path.empty() || !writeDurably(folder, path, text)) return std::nullopt;
     return SaveNote(path, fd, mark);
 }
 
 bool SaveNote::keepMark() const { return setModified(fd_, &mark_); }
 
 void SaveNote::end() const {
-    unlink(path_.c_str());
+    removeFile(path_);
     (void)setModified(fd_, nullptr);
 }
 
 EarlierSave repairEarlierSave(const std::string& folder, int fd) {
-    struct stat file {};
-    if (folder.empty() || fstat(fd, &file) != 0) return {};
-    const std::string path = notePath(folder, file);
-    const std::optional<Noted> noted = readNote(path);
+    timespec modified{};
+    std::uint64_t length = 0;
+    if (folder.empty() || !modifiedTime(fd, modified) || !lengthOf(fd, length)) return {};
+    const std::string path = notePath(folder, fd);
+    const std::optional<Noted> noted = path.empty() ? std::nullopt : readNote(path);
     if (!noted) return {};
-    const auto size = static_cast<std::size_t>(file.st_size);
+    const auto size = static_cast<std::size_t>(length);
     EarlierSave earlier{EarlierSave::Found::LeftAlone, noted->sizeBefore, size};
     if (size == noted->sizeBefore) {
         earlier.found = EarlierSave::Found::Nothing;  // nothing of it reached the file
-    } else if (size > noted->sizeBefore && sameTime(file.st_mtim, noted->mark)) {
-        if (ftruncate(fd, static_cast<off_t>(noted->sizeBefore)) != 0 || fdatasync(fd) != 0)
+    } else if (size > noted->sizeBefore && sameTime(modified, noted->mark)) {
+        if (!cutBackTo(fd, noted->sizeBefore) || !syncData(fd))
             return earlier;  // the note stays, for the next save to try again
         earlier.found = EarlierSave::Found::CutBack;
     }
-    unlink(path.c_str());
+    removeFile(path);
     return earlier;
 }
 

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 
+#include "store_space.h"
 #include "write_all.h"
 
 namespace reading {
@@ -29,7 +26,7 @@ constexpr std::size_t kWritePiece = std::size_t{1} << 20;   // what a save write
 // kernels) in the program's resident memory; they are let go of after this much more arrived.
 constexpr std::size_t kLetGoStep = std::size_t{16} << 20;
 
-std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+using store_space::pageSize;
 
 std::size_t roundUp(std::size_t value, std::size_t step) {
     return (value + step - 1) / step * step;
@@ -37,14 +34,7 @@ std::size_t roundUp(std::size_t value, std::size_t step) {
 
 }  // namespace
 
-std::string defaultCacheFolder() {
-    // A relative XDG_CACHE_HOME is invalid and ignored, as the base-directory rules say.
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/')
-        return std::string(cache) + "/cd4021-reader";
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-        return std::string(home) + "/.cache/cd4021-reader";
-    return {};
-}
+std::string defaultCacheFolder() { return store_space::cacheFolder(); }
 
 TextStore::TextStore(const std::string& folder) : folder_(folder) {
     reserveAddresses();
@@ -55,20 +45,15 @@ TextStore::TextStore(const std::string& folder) : folder_(folder) {
 // having; without even those, the store holds nothing and says so at the first append.
 void TextStore::reserveAddresses() {
     for (reserved_ = kWantedReservation; reserved_ >= kSmallestReservation; reserved_ /= 2) {
-        void* addresses = mmap(nullptr, reserved_ + kHeadroom, PROT_NONE,
-                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (addresses != MAP_FAILED) {
-            base_ = static_cast<char*>(addresses);
-            munmap(base_ + reserved_, kHeadroom);
-            return;
-        }
+        base_ = store_space::reserve(reserved_, kHeadroom);
+        if (base_ != nullptr) return;
     }
     reserved_ = 0;
 }
 
 TextStore::~TextStore() {
-    if (base_ != nullptr) munmap(base_, reserved_);
-    if (fd_ >= 0) close(fd_);
+    if (base_ != nullptr) store_space::release(base_, reserved_);
+    if (fd_ >= 0) store_space::closeFile(fd_);
 }
 
 void TextStore::openFile() {
@@ -76,14 +61,7 @@ void TextStore::openFile() {
     if (!folder_.empty()) {
         std::error_code made;
         std::filesystem::create_directories(folder_, made);
-        // Nameless from the start, so that it can't outlive the program; where the file
-        // system can't make such a file, one made with a name and unlinked at once.
-        fd_ = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-            std::string name = folder_ + "/received-XXXXXX";
-            fd_ = mkostemp(name.data(), O_CLOEXEC);
-            if (fd_ >= 0) unlink(name.c_str());
-        }
+        fd_ = store_space::openNamelessFile(folder_);
         // Where the folder could not be made, that is the reason, not the open's "no such
         // folder" that follows from it.
         error = made ? made.value() : errno;
@@ -92,7 +70,7 @@ void TextStore::openFile() {
         mapFileOverEverything();
         if (inFile()) return;
         error = errno;
-        close(fd_);
+        store_space::closeFile(fd_);
         fd_ = -1;
     }
     spillToMemory(error);
@@ -100,7 +78,7 @@ void TextStore::openFile() {
 
 void TextStore::mapFileOverEverything() {
     // Beyond the file's end nothing is read: size_ never passes it while the file holds all.
-    if (mmap(base_, reserved_, PROT_READ, MAP_SHARED | MAP_FIXED, fd_, 0) == MAP_FAILED) {
+    if (!store_space::mapFile(base_, reserved_, fd_)) {
         memoryFrom_ = 0;  // the reservation is lost: memory maps over it from the start
         memoryEnd_ = 0;
         return;
@@ -137,9 +115,8 @@ std::size_t TextStore::refuse(std::size_t from, int error) {
 std::size_t TextStore::appendToFile(std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n =
-            pwrite(fd_, bytes.data() + written, bytes.size() - written, static_cast<off_t>(size_));
-        if (n < 0 && errno == EINTR) continue;
+        const long long n =
+            store_space::writeAt(fd_, bytes.data() + written, bytes.size() - written, size_);
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             break;
@@ -173,27 +150,18 @@ bool TextStore::spillToMemory(int error) {
 bool TextStore::mapMemoryUpTo(std::size_t end) {
     if (end <= memoryEnd_) return true;
     const std::size_t newEnd = std::min(roundUp(end, kMemoryStep), reserved_);
-    char* const at = base_ + memoryEnd_;
-    if (mmap(at, newEnd - memoryEnd_, PROT_READ | PROT_WRITE,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
-        // A mapping that fails may have taken the one before it along: the addresses are
-        // held again, so that nothing else is put there.
-        (void)mmap(at, newEnd - memoryEnd_, PROT_NONE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    if (!store_space::mapMemory(base_, reserved_, fd_, memoryEnd_, newEnd - memoryEnd_))
         return false;
-    }
     memoryEnd_ = newEnd;
     return true;
 }
 
 void TextStore::clear() {
-    if (fd_ >= 0 && ftruncate(fd_, 0) == 0) {
+    if (fd_ >= 0 && store_space::emptyFile(fd_, base_, reserved_)) {
         mapFileOverEverything();
     } else if (base_ != nullptr) {
-        // Memory given back by mapping nothing over it: one mapping in place of several, which
-        // needs no memory, so it does not fail for want of it.
-        (void)mmap(base_, reserved_, PROT_NONE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+        // Memory given back by mapping nothing over it, which does not fail for want of memory.
+        store_space::unmapAll(base_, reserved_);
         memoryFrom_ = memoryEnd_ = 0;
     }
     size_ = fileBytes_ = letGoAt_ = 0;
@@ -213,7 +181,7 @@ std::optional<TextStore::Spill> TextStore::takeSpill() {
 void TextStore::letGoOfFilePages(std::size_t from, std::size_t to) const {
     const std::size_t fromPage = from / pageSize() * pageSize();
     const std::size_t toPage = std::min({to, fileBytes_, memoryFrom_}) / pageSize() * pageSize();
-    if (fromPage < toPage) madvise(base_ + fromPage, toPage - fromPage, MADV_DONTNEED);
+    if (fromPage < toPage) store_space::letGoOfFilePages(base_ + fromPage, toPage - fromPage);
 }
 
 // From the addresses, a piece at a time: a write copies into whole pages of the output

@@ -3,15 +3,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
+#include "append_file.h"
 #include "save_note.h"
 #include "text_store.h"
 #include "write_all.h"
@@ -68,11 +64,13 @@ namespace {
 constexpr auto kLockWait = std::chrono::seconds(3);
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
-std::string notRegularReason(mode_t mode) {
-    const char* what = S_ISFIFO(mode)                   ? "roura (FIFO)"
-                       : S_ISSOCK(mode)                 ? "socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "zařízení"
-                                                        : "něco jiného";
+using append_file::Kind;
+
+std::string notRegularReason(Kind kind) {
+    const char* what = kind == Kind::Fifo     ? "roura (FIFO)"
+                       : kind == Kind::Socket ? "socket"
+                       : kind == Kind::Device ? "zařízení"
+                                              : "něco jiného";
     return std::string("Na místě souboru je ") + what +
            ", ne obyčejný soubor, takže by se do něj záznam neuložil. Spusťte program z jiné "
            "složky, nebo to ze složky odstraňte.";
@@ -86,20 +84,20 @@ struct Opened {
 };
 
 Opened openForAppending(const char* path) {
-    const int fd =
-        open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    struct stat file {};
+    const int fd = append_file::openForAppend(path);
     if (fd < 0) {
         // A FIFO nobody reads and a socket both answer ENXIO: what it is tells more.
         const int error = errno;
-        if (error == ENXIO && stat(path, &file) == 0) return {-1, notRegularReason(file.st_mode)};
+        if (error == ENXIO)
+            if (const std::optional<Kind> kind = append_file::kindAt(path))
+                return {-1, notRegularReason(*kind)};
         return {-1, fileFailureReason(error)};
     }
-    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    Kind kind = Kind::Regular;
+    if (!append_file::kindOf(fd, kind) || kind != Kind::Regular) {
         const int error = errno;
-        close(fd);
-        return {-1,
-                S_ISREG(file.st_mode) ? fileFailureReason(error) : notRegularReason(file.st_mode)};
+        append_file::closeFile(fd);
+        return {-1, kind == Kind::Regular ? fileFailureReason(error) : notRegularReason(kind)};
     }
     return {fd, {}};
 }
@@ -109,16 +107,23 @@ Opened openForAppending(const char* path) {
 // to the same file is waited for a moment.
 bool lockFile(int fd) {
     const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == ENOLCK || errno == EOPNOTSUPP) return true;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) return false;
+    for (;;) {
+        switch (append_file::tryLock(fd)) {
+            case append_file::Lock::Taken:
+            case append_file::Lock::NotSupported: return true;
+            case append_file::Lock::Failed: return false;
+            case append_file::Lock::HeldElsewhere: break;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
         std::this_thread::sleep_for(kLockRetry);
     }
-    return true;
 }
 
-// Durable: a save is on disk when it says it is. Files that can't be synced say EINVAL.
-bool syncData(int fd) { return fdatasync(fd) == 0 || errno == EINVAL; }
+// Durable: a save is on disk when it says it is.
+bool syncData(int fd) { return append_file::syncData(fd); }
 
 std::string earlierSaveNotice(const EarlierSave& earlier) {
     const std::string before = std::to_string(earlier.sizeBefore);
@@ -156,13 +161,6 @@ std::string fullPathOf(const char* name) {
 
 }  // namespace
 
-TimeOfDay localTimeOfDay() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::string& noteFolder) {
     const Opened opened = openForAppending(path);
     if (opened.fd < 0) return {opened.refusal, {}};
@@ -170,16 +168,16 @@ SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::st
     SaveOutcome outcome;
     if (!lockFile(fd)) {
         outcome.failure = fileFailureReason(errno);
-        close(fd);
+        append_file::closeFile(fd);
         return outcome;
     }
     if (const EarlierSave earlier = repairEarlierSave(noteFolder, fd);
         earlier.found != EarlierSave::Found::Nothing)
         outcome.earlierSave = earlierSaveNotice(earlier);
-    struct stat before {};
-    if (fstat(fd, &before) != 0) {
+    std::uint64_t before = 0;
+    if (!append_file::lengthOf(fd, before)) {
         outcome.failure = fileFailureReason(errno);
-        close(fd);
+        append_file::closeFile(fd);
         return outcome;
     }
     const std::optional<SaveNote> note = SaveNote::begin(noteFolder, fd);
@@ -187,13 +185,13 @@ SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::st
     if (!write(fd, keepMark) || !syncData(fd)) {
         const int error = errno;
         // Not cut back, the note stays for the next save to do it.
-        if (ftruncate(fd, before.st_size) == 0 && syncData(fd) && note) note->end();
-        close(fd);
+        if (append_file::cutBackTo(fd, before) && syncData(fd) && note) note->end();
+        append_file::closeFile(fd);
         outcome.failure = fileFailureReason(error);
         return outcome;
     }
     if (note) note->end();
-    if (close(fd) != 0) outcome.failure = fileFailureReason(errno);
+    if (!append_file::closeFile(fd)) outcome.failure = fileFailureReason(errno);
     return outcome;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every test: the test suite in
 # a plain build first, so that a broken build or test shows in seconds, then the fuzzers briefly,
-# then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning
-# fails each of these builds; tools/start.sh builds whatever a user's compiler warns about.
+# then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and last the
+# Windows build under Wine. A compiler warning fails each of these builds; tools/start.sh builds
+# whatever a user's compiler warns about.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages "${TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
@@ -18,3 +19,6 @@ setup_build "$REPO_ROOT/build-sanitize" -DCD4021_SANITIZE=ON -DCMAKE_BUILD_TYPE=
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$REPO_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)"
+
+# The Windows build and its tests under Wine; Qt for Windows is built once and then cached.
+"$REPO_ROOT/tools/windows.sh"

@@ -1,10 +1,14 @@
 // The reading logic's Windows files, on Wine's Win32: the store's file in %LOCALAPPDATA%, the
-// value log's lock and cut, and the advice for a port the user may not open.
+// value log's lock and cut, a save ended by TerminateProcess and cut back at the next, and the
+// advice for a port the user may not open.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "line_report.h"
 #include "temp_dir.h"
@@ -60,6 +64,21 @@ TEST(WindowsStore, HoldsEveryByteInAFileNoOneElseOpensAndThatGoesWithIt) {
     EXPECT_EQ(filesIn(folder), 0u);
 }
 
+// A Czech user name in %LOCALAPPDATA% comes in the ANSI code page, as every narrow path on
+// Windows does, and std::filesystem reads it so under the program's LC_CTYPE (see main): "Š"
+// is 0x8A in Wine's 1252 and in Czech Windows' 1250, and not Latin-1's U+008A.
+TEST(WindowsStore, FolderWithACzechLetterInItsPathHoldsTheFile) {
+    TempDir dir;
+    char ansi[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"\u0160\u00edra", -1, ansi, sizeof ansi, nullptr, nullptr);
+    const std::string folder = dir.path().string() + "\\" + ansi;
+    reading::TextStore store(folder);
+    ASSERT_EQ(store.append("137\r\n"), 5u);
+    EXPECT_FALSE(store.takeSpill());
+    EXPECT_NE(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(fs::is_directory(dir.path() / L"\u0160\u00edra"));
+}
+
 TEST(WindowsStore, WithoutItsFolderHoldsInMemoryAndSaysWhy) {
     TempDir dir;
     std::ofstream("cache") << "a file where the folder should be";
@@ -108,6 +127,70 @@ TEST(WindowsValueLog, FileLockedByAnotherProgramIsRefusedUntouched) {
     EXPECT_EQ(fileBytes("DATA.TXT"), "kept\r\n");
 }
 
+// What TerminateProcess ends part way, as nothing in the program can catch it: the test runs
+// itself with --save-then-die NOTE_FOLDER in DATA.TXT's folder.
+constexpr std::string_view kBefore = "CAS ZAPISU : 00:00:00\r\nZAPIS HODNOT : \r\nearlier\r\n";
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+int saveThenDie(const char* noteFolder) {
+    reading::appendWhole(
+        "DATA.TXT",
+        [](int fd, const reading::AfterEachPiece& after) {
+            for (int piece = 0; piece < 3; ++piece)
+                if (!reading::writeAll(fd, std::string(kPiece, 'p')) || !after()) return false;
+            TerminateProcess(GetCurrentProcess(), 9);
+            return true;
+        },
+        noteFolder);
+    return 0;
+}
+
+struct WindowsCutShort : testing::Test {
+    TempDir dir;
+    const std::string notes = (dir.path() / "notes").string();
+    void SetUp() override {
+        std::ofstream("DATA.TXT", std::ios::binary) << kBefore;
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --save-then-die \"" +
+                               fs::path(notes).wstring() + L"\"";
+        STARTUPINFOW startup{sizeof startup};
+        PROCESS_INFORMATION child{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &child));
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD status = 0;
+        GetExitCodeProcess(child.hProcess, &status);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+        ASSERT_EQ(status, 9u);
+        ASSERT_EQ(fileBytes("DATA.TXT").size(), kBefore.size() + 3 * kPiece);
+    }
+};
+
+TEST_F(WindowsCutShort, TheNextSaveCutsItBackAndSaysSo) {
+    const reading::SaveOutcome outcome =
+        reading::appendWhole("DATA.TXT", writing("new\r\n"), notes);
+    EXPECT_FALSE(outcome.failure);
+    ASSERT_TRUE(outcome.earlierSave);
+    EXPECT_NE(outcome.earlierSave->find("zkrácen zpět na " + std::to_string(kBefore.size())),
+              std::string::npos)
+        << *outcome.earlierSave;
+    EXPECT_EQ(fileBytes("DATA.TXT"), std::string(kBefore) + "new\r\n");
+    EXPECT_TRUE(fs::is_empty(notes));
+}
+
+TEST_F(WindowsCutShort, AFileWrittenToSinceIsLeftAsItIs) {
+    Sleep(20);  // a later write time than the mark, at NTFS's 100 ns
+    std::ofstream("DATA.TXT", std::ios::binary | std::ios::app) << "added by hand";
+    const std::string found = fileBytes("DATA.TXT");
+    const reading::SaveOutcome outcome =
+        reading::appendWhole("DATA.TXT", writing("new\r\n"), notes);
+    ASSERT_TRUE(outcome.earlierSave);
+    EXPECT_NE(outcome.earlierSave->find("zůstal, jak je"), std::string::npos);
+    EXPECT_EQ(fileBytes("DATA.TXT"), found + "new\r\n");
+}
+
 TEST(WindowsPort, NoPermissionAsksTheAdministrator) {
     const std::string explanation = reading::failureExplanation(
         reading::LineFailure::NoPermission, 3, std::string("\\\\.\\COM3"), 1200);
@@ -116,3 +199,10 @@ TEST(WindowsPort, NoPermissionAsksTheAdministrator) {
 }
 
 }  // namespace
+
+int main(int argc, char* argv[]) {
+    std::setlocale(LC_CTYPE, "");  // as the program's main
+    if (argc == 3 && std::string_view(argv[1]) == "--save-then-die") return saveThenDie(argv[2]);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -36,8 +36,10 @@ target_link_libraries(library_loader_tests PRIVATE serial GTest::gtest_main wind
 set_target_properties(library_loader_tests PROPERTIES
                       RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:rs232>/loader)
 add_dependencies(library_loader_tests rs232 planted_rs232)
+# Its cases plant and remove DLLs in the same folders: one at a time.
 gtest_discover_tests(library_loader_tests DISCOVERY_MODE PRE_TEST
-                     DISCOVERY_TIMEOUT 120)  # the first run under Wine makes its prefix
+                     DISCOVERY_TIMEOUT 120  # the first run under Wine makes its prefix
+                     PROPERTIES RESOURCE_LOCK loader_folders)
 
 # Not a test: the cost of reading, run by hand (see its first lines).
 add_executable(rs232_read_cost ${here}/rs232_read_cost.cpp ${here}/com_rig_client.cpp)

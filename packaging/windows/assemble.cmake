@@ -1,0 +1,29 @@
+# Puts the program together in one folder that runs where it is unpacked, and writes the list
+# of its files for the uninstaller. cmake -DFOLDER= -DFILES= -DPROGRAM= -DLIBRARY= -DQT=
+# -DRUNTIME="a|b" -DREADME= -DSTRIP= -P assemble.cmake
+file(REMOVE_RECURSE "${FOLDER}")
+string(REPLACE "|" ";" RUNTIME "${RUNTIME}")
+file(COPY "${PROGRAM}" "${LIBRARY}" ${RUNTIME} "${QT}/bin/Qt6Core.dll" "${QT}/bin/Qt6Gui.dll"
+     "${QT}/bin/Qt6Widgets.dll" "${README}" DESTINATION "${FOLDER}")
+file(COPY "${QT}/plugins/platforms/qwindows.dll" DESTINATION "${FOLDER}/platforms")
+file(COPY "${QT}/plugins/styles/qwindowsvistastyle.dll" DESTINATION "${FOLDER}/styles")
+file(COPY "${QT}/translations/qtbase_cs.qm" DESTINATION "${FOLDER}/translations")
+# Without their symbols, which only a debugger wants: a third of the size.
+file(GLOB_RECURSE binaries "${FOLDER}/*.dll" "${FOLDER}/*.exe")
+execute_process(COMMAND "${STRIP}" --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
+# Qt looks for its plugins and translations beside the program.
+file(WRITE "${FOLDER}/qt.conf" "[Paths]\r\nPrefix = .\r\nTranslations = translations\r\n")
+
+file(GLOB_RECURSE files RELATIVE "${FOLDER}" "${FOLDER}/*")
+file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE "${FOLDER}" "${FOLDER}/*")
+list(REMOVE_ITEM folders ${files})
+set(lines)
+foreach(file IN LISTS files)
+  string(REPLACE "/" "\\" file "${file}")
+  string(APPEND lines "Delete \"$INSTDIR\\${file}\"\n")
+endforeach()
+foreach(folder IN LISTS folders)
+  string(REPLACE "/" "\\" folder "${folder}")
+  string(APPEND lines "RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+file(WRITE "${FILES}" "${lines}")

@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "value_log.h"
+
+namespace reading {
+
+TimeOfDay localTimeOfDay() {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return {local.wHour, local.wMinute, local.wSecond};
+}
+
+}  // namespace reading

@@ -1,0 +1,43 @@
+// The system side of the text store: a range of addresses, what is behind each part of it, and
+// the file behind them that holds the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace reading::store_space {
+
+std::size_t pageSize();
+
+// The user's cache folder for this program; empty when it can't be told.
+std::string cacheFolder();
+
+// `size` addresses with nothing behind them, where `headroom` more could be had beside them
+// for the rest of the program; null when they can't be had.
+char* reserve(std::size_t size, std::size_t headroom);
+// The addresses and whatever is behind them given back.
+void release(char* base, std::size_t size);
+
+// A file in `folder` that no other program can open and that is gone when the program ends,
+// however it ends: its descriptor, or -1 with errno set.
+int openNamelessFile(const std::string& folder);
+void closeFile(int fd);
+// Writes at `offset` of the file: how many bytes were written, or -1 with errno set.
+long long writeAt(int fd, const char* bytes, std::size_t count, std::size_t offset);
+// The file emptied, its disk given back; the addresses then hold nothing. False, errno set.
+bool emptyFile(int fd, char* base, std::size_t size);
+
+// The file, read-only, behind all of the `size` addresses from `base`. False, with errno set
+// and the addresses holding nothing, when it can't be.
+bool mapFile(char* base, std::size_t size, int fd);
+// Memory, readable and writable, behind [at, at + count) of the range, what is before `at`
+// staying readable as it was (the file, `fd`, or memory). False, with the addresses held
+// again, when there is no memory for it.
+bool mapMemory(char* base, std::size_t size, int fd, std::size_t at, std::size_t count);
+// Nothing behind any of the addresses: no mapping in place of several, which needs no memory.
+void unmapAll(char* base, std::size_t size);
+// The file's pages in [at, at + count) leave the program's resident memory; they stay in the
+// file and come back when read again.
+void letGoOfFilePages(char* at, std::size_t count);
+
+}  // namespace reading::store_space

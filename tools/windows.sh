@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The Windows build on Debian: installs what is missing, builds Qt for Windows from Debian's
+# source once (cached, see tools/windows/build_qt.sh), cross-builds the program, its zip and its
+# installer, and runs the Windows tests under Wine on an Xvfb display of their own, with the
+# Linux picaxe-sim (built natively) feeding the end-to-end test.
+# Usage: tools/windows.sh [BUILD_DIR]   (default build-windows)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+install_missing_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
+    ninja-build wine64 wine nsis googletest xvfb xdotool python3
+build=${1:-$REPO_ROOT/build-windows}
+
+"$REPO_ROOT/tools/windows/build_qt.sh" 8
+qt=$("$REPO_ROOT/tools/windows/qt_prefix.sh")
+BUILD_TARGETS=picaxe-sim setup_build "$REPO_ROOT/build"
+
+"$qt/bin/qt-cmake" -S "$REPO_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim"
+cmake --build "$build" --parallel 4
+
+display=53
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb :$display did not start: is the display taken?" >&2; exit 1; }
+# The tests' Wine prefix made before ctest lists the tests, which it gives seconds each.
+WINEPREFIX="$build/wine" "$REPO_ROOT/tests/windows/wine_prefix.sh"
+DISPLAY=":$display" ctest --test-dir "$build" --output-on-failure --parallel 4
