@@ -13,10 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "received_lines.h"
-#include "shown_glyphs.h"
+#include "row_renderer.h"
 #include "wrapped_line.h"
 
 class QPainter;
@@ -83,7 +82,6 @@ private:
     // Beyond every row: scrolling there shows the end.
     static constexpr Position kEnd{SIZE_MAX, INT_MAX};
 
-    void keepRowsToWidth() const;
     std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
     // The bytes shown on row `row` of `line`.
     std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
@@ -92,9 +90,6 @@ private:
     qreal caretX(Position row, std::size_t offset) const;
     // The offset where a click `x` pixels into `row` puts the caret.
     std::size_t offsetAtX(Position row, qreal x) const;
-    // Draws a row whose top is at `y`, with its columns `selectedFrom` to `selectedTo` selected.
-    void drawRow(QPainter& painter, int y, std::string_view text, std::size_t selectedFrom,
-                 std::size_t selectedTo) const;
     int rowCount(std::size_t line) const;
     int rowHeight() const;
     int rowsInView() const;
@@ -126,10 +121,7 @@ private:
     QElapsedTimer sinceDoubleClick_;  // a press soon after, in the same place, selects the line
     QPoint doubleClickPoint_;
 
-    ShownGlyphs glyphs_;  // the widget's font, as the text is drawn in it
-    // Lines broken into rows at the current width, each kept until its text grows.
-    mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
-    mutable int wrapWidth_ = -1;
+    RowRenderer renderer_;  // in the widget's font, at the viewport's width
 };
 
 }  // namespace window
