@@ -67,7 +67,7 @@ void ReceivedTextView::clear() {
     }
     lines_.clear();
     renderer_.forgetLines();
-    anchor_ = cursor_ = 0;
+    selection_ = {};
     top_ = {};
     followingEnd_ = true;
     syncScrollBar(endPosition());
@@ -239,7 +239,7 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     const int width = viewport()->width(), bottom = area.boundingRect().bottom();
     // The caret shows where the keyboard is, as in the platform's text boxes.
-    const std::size_t caretLine = hasFocus() ? lines_.lineAt(cursor_) : SIZE_MAX;
+    const std::size_t caretLine = hasFocus() ? lines_.lineAt(selection_.caret()) : SIZE_MAX;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.count() && y <= bottom; ++line) {
         const int height = rowCount(line) * rowHeight();
@@ -265,9 +265,9 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
                               std::clamp(to, start, start + text.size()) - start, palette());
         }
         if (line == caretLine) {
-            const int row = rows->rowOf(lines_.columnOf(line, cursor_));
+            const int row = rows->rowOf(lines_.columnOf(line, selection_.caret()));
             if (row >= firstRow)
-                painter.fillRect(QRectF(kMargin + caretX({line, row}, cursor_),
+                painter.fillRect(QRectF(kMargin + caretX({line, row}, selection_.caret()),
                                         y + row * rowHeight(), 1, rowHeight()),
                                  palette().brush(QPalette::Text));
         }

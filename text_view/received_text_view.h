@@ -16,6 +16,7 @@
 
 #include "received_lines.h"
 #include "row_renderer.h"
+#include "text_selection.h"
 #include "wrapped_line.h"
 
 class QPainter;
@@ -41,7 +42,7 @@ public:
     std::optional<reading::TextStore::Spill> takeSpill() { return lines_.store().takeSpill(); }
     QString text() const;  // everything, as shown, with '\n' line breaks
     QString selectedText() const;
-    bool hasSelection() const { return anchor_ != cursor_; }
+    bool hasSelection() const { return !selection_.isEmpty(); }
     void selectAll();
     // Puts the selection on the clipboard; one past kMaxCopiedBytes is refused with a message.
     void copy();
@@ -50,10 +51,12 @@ public:
     std::size_t topLine() const { return top_.line; }
 
     // Selection by byte offsets, for the accessibility interface.
-    std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
-    std::size_t selectionEnd() const { return std::max(anchor_, cursor_); }
-    std::size_t cursorOffset() const { return cursor_; }
-    void select(std::size_t anchor, std::size_t cursor);
+    std::size_t selectionStart() const { return selection_.start(); }
+    std::size_t selectionEnd() const { return selection_.end(); }
+    std::size_t cursorOffset() const { return selection_.caret(); }
+    void select(std::size_t anchor, std::size_t cursor) {
+        select(TextSelection(anchor, cursor, lines_.size()));
+    }
     void ensureVisible(std::size_t offset);
     std::size_t offsetAt(QPoint point) const;
     QRect characterRect(std::size_t offset) const;
@@ -106,8 +109,7 @@ private:
     void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
-    void selectWordAt(std::size_t offset);
-    void selectLineAt(std::size_t offset);
+    void select(TextSelection selection);
     // The selection becomes the X11 PRIMARY selection, as in Qt's text boxes.
     void offerAsPrimary();
     std::size_t rowEdge(std::size_t offset, bool end) const;
@@ -115,8 +117,7 @@ private:
     reading::ReceivedLines lines_;
     Position top_;
     bool followingEnd_ = true;
-    std::size_t anchor_ = 0;
-    std::size_t cursor_ = 0;
+    TextSelection selection_;
     QRegion waitingRepaint_;          // marked since the last paint
     QElapsedTimer sinceDoubleClick_;  // a press soon after, in the same place, selects the line
     QPoint doubleClickPoint_;
