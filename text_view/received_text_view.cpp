@@ -17,11 +17,12 @@ namespace window {
 
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
-constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of lines
+
+qreal textWidthIn(const QWidget* viewport) { return std::max(1, viewport->width() - 2 * kMargin); }
 }  // namespace
 
 ReceivedTextView::ReceivedTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), glyphs_(font(), viewport()) {
+    : QAbstractScrollArea(parent), renderer_(font(), viewport(), textWidthIn(viewport())) {
     setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,8 +66,8 @@ void ReceivedTextView::clear() {
         QAccessible::updateAccessibility(&removed);
     }
     lines_.clear();
-    wrapped_.clear();
-    anchor_ = cursor_ = 0;
+    renderer_.forgetLines();
+    selection_ = {};
     top_ = {};
     followingEnd_ = true;
     syncScrollBar(endPosition());
@@ -91,29 +92,8 @@ QString ReceivedTextView::selectedText() const {
     return shownText(lines_, selectionStart(), selectionEnd(), LineBreaks::Newline);
 }
 
-// What was broken into rows at another width is broken again.
-void ReceivedTextView::keepRowsToWidth() const {
-    const int width = viewport()->width();
-    if (width == wrapWidth_) return;
-    wrapped_.clear();
-    wrapWidth_ = width;
-}
-
 std::shared_ptr<const WrappedLine> ReceivedTextView::rowsOf(std::size_t line) const {
-    keepRowsToWidth();
-    // Full: the lines far from the view go, so that those in view are not broken again.
-    if (wrapped_.size() > kCachedLines) {
-        std::erase_if(wrapped_, [this](const auto& entry) {
-            return entry.first + kCachedLines / 4 < top_.line ||
-                   entry.first > top_.line + kCachedLines / 4;
-        });
-        if (wrapped_.size() > kCachedLines / 2) wrapped_.clear();
-    }
-    std::shared_ptr<const WrappedLine>& rows = wrapped_[line];
-    const std::string_view text = lines_.text(line);
-    if (!rows || rows->length() != text.size())
-        rows = std::make_shared<const WrappedLine>(text, glyphs_, textWidth());
-    return rows;
+    return renderer_.rowsOf(line, lines_.text(line), top_.line);
 }
 
 std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& rows,
@@ -122,33 +102,31 @@ std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& 
     return lines_.text(line).substr(start, rows.rowEnd(row) - start);
 }
 
-qreal ReceivedTextView::textWidth() const { return std::max(1, viewport()->width() - 2 * kMargin); }
+qreal ReceivedTextView::textWidth() const { return renderer_.width(); }
 
 // Blanks past the width keep the caret at the width, as in Qt's text boxes.
 qreal ReceivedTextView::caretX(Position row, std::size_t offset) const {
     const auto rows = rowsOf(row.line);
     const std::size_t column = lines_.columnOf(row.line, offset) - rows->rowStart(row.row);
-    return std::min(glyphs_.xOf(rowText(row.line, *rows, row.row), column), textWidth());
+    return std::min(renderer_.xOf(rowText(row.line, *rows, row.row), column), textWidth());
 }
 
 std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
     const auto rows = rowsOf(row.line);
-    const std::size_t column = glyphs_.columnAt(rowText(row.line, *rows, row.row), x);
+    const std::size_t column = renderer_.columnAt(rowText(row.line, *rows, row.row), x);
     return lines_.start(row.line) +
            std::min(rows->rowStart(row.row) + column, rows->lastCaretColumn(row.row));
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        glyphs_ = ShownGlyphs(font(), viewport());
-        wrapped_.clear();
-    }
+    if (event->type() == QEvent::FontChange)
+        renderer_.reset(font(), viewport(), textWidthIn(viewport()));
     QAbstractScrollArea::changeEvent(event);
 }
 
 int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
 
-int ReceivedTextView::rowHeight() const { return glyphs_.rowHeight(); }
+int ReceivedTextView::rowHeight() const { return renderer_.rowHeight(); }
 
 int ReceivedTextView::rowsInView() const {
     return std::max(1, (viewport()->height() - kMargin) / rowHeight());
@@ -261,7 +239,7 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     const int width = viewport()->width(), bottom = area.boundingRect().bottom();
     // The caret shows where the keyboard is, as in the platform's text boxes.
-    const std::size_t caretLine = hasFocus() ? lines_.lineAt(cursor_) : SIZE_MAX;
+    const std::size_t caretLine = hasFocus() ? lines_.lineAt(selection_.caret()) : SIZE_MAX;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.count() && y <= bottom; ++line) {
         const int height = rowCount(line) * rowHeight();
@@ -282,35 +260,19 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             if (rowY + rowHeight() <= bounds.top() || rowY > bounds.bottom()) continue;
             const std::size_t start = lines_.start(line) + rows->rowStart(row);
             const std::string_view text = rowText(line, *rows, row);
-            drawRow(painter, rowY, text, std::clamp(from, start, start + text.size()) - start,
-                    std::clamp(to, start, start + text.size()) - start);
+            renderer_.drawRow(painter, QPointF(kMargin, rowY), text,
+                              std::clamp(from, start, start + text.size()) - start,
+                              std::clamp(to, start, start + text.size()) - start, palette());
         }
         if (line == caretLine) {
-            const int row = rows->rowOf(lines_.columnOf(line, cursor_));
+            const int row = rows->rowOf(lines_.columnOf(line, selection_.caret()));
             if (row >= firstRow)
-                painter.fillRect(QRectF(kMargin + caretX({line, row}, cursor_),
+                painter.fillRect(QRectF(kMargin + caretX({line, row}, selection_.caret()),
                                         y + row * rowHeight(), 1, rowHeight()),
                                  palette().brush(QPalette::Text));
         }
         y += height;
     }
-}
-
-void ReceivedTextView::drawRow(QPainter& painter, int y, std::string_view text,
-                               std::size_t selectedFrom, std::size_t selectedTo) const {
-    const QPointF topLeft(kMargin, y);
-    if (selectedFrom >= selectedTo) {
-        glyphs_.draw(painter, topLeft, text, 0, text.size());
-        return;
-    }
-    const qreal left = glyphs_.xOf(text, selectedFrom), right = glyphs_.xOf(text, selectedTo);
-    painter.fillRect(QRectF(kMargin + left, y, right - left, rowHeight()),
-                     palette().brush(QPalette::Highlight));
-    glyphs_.draw(painter, topLeft, text, 0, selectedFrom);
-    glyphs_.draw(painter, topLeft, text, selectedTo, text.size());
-    painter.setPen(palette().color(QPalette::HighlightedText));
-    glyphs_.draw(painter, topLeft, text, selectedFrom, selectedTo);
-    painter.setPen(palette().color(QPalette::Text));
 }
 
 void ReceivedTextView::focusInEvent(QFocusEvent* event) {
@@ -325,6 +287,7 @@ void ReceivedTextView::focusOutEvent(QFocusEvent* event) {
 
 void ReceivedTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    renderer_.reset(font(), viewport(), textWidthIn(viewport()));
     scrollTo(followingEnd_ ? kEnd : top_);
 }
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "received_lines.h"
-#include "shown_glyphs.h"
+#include "row_renderer.h"
+#include "text_selection.h"
 #include "wrapped_line.h"
 
 class QPainter;
@@ -42,7 +42,7 @@ public:
     std::optional<reading::TextStore::Spill> takeSpill() { return lines_.store().takeSpill(); }
     QString text() const;  // everything, as shown, with '\n' line breaks
     QString selectedText() const;
-    bool hasSelection() const { return anchor_ != cursor_; }
+    bool hasSelection() const { return !selection_.isEmpty(); }
     void selectAll();
     // Puts the selection on the clipboard; one past kMaxCopiedBytes is refused with a message.
     void copy();
@@ -51,10 +51,12 @@ public:
     std::size_t topLine() const { return top_.line; }
 
     // Selection by byte offsets, for the accessibility interface.
-    std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
-    std::size_t selectionEnd() const { return std::max(anchor_, cursor_); }
-    std::size_t cursorOffset() const { return cursor_; }
-    void select(std::size_t anchor, std::size_t cursor);
+    std::size_t selectionStart() const { return selection_.start(); }
+    std::size_t selectionEnd() const { return selection_.end(); }
+    std::size_t cursorOffset() const { return selection_.caret(); }
+    void select(std::size_t anchor, std::size_t cursor) {
+        select(TextSelection(anchor, cursor, lines_.size()));
+    }
     void ensureVisible(std::size_t offset);
     std::size_t offsetAt(QPoint point) const;
     QRect characterRect(std::size_t offset) const;
@@ -83,7 +85,6 @@ private:
     // Beyond every row: scrolling there shows the end.
     static constexpr Position kEnd{SIZE_MAX, INT_MAX};
 
-    void keepRowsToWidth() const;
     std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
     // The bytes shown on row `row` of `line`.
     std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
@@ -92,9 +93,6 @@ private:
     qreal caretX(Position row, std::size_t offset) const;
     // The offset where a click `x` pixels into `row` puts the caret.
     std::size_t offsetAtX(Position row, qreal x) const;
-    // Draws a row whose top is at `y`, with its columns `selectedFrom` to `selectedTo` selected.
-    void drawRow(QPainter& painter, int y, std::string_view text, std::size_t selectedFrom,
-                 std::size_t selectedTo) const;
     int rowCount(std::size_t line) const;
     int rowHeight() const;
     int rowsInView() const;
@@ -111,8 +109,7 @@ private:
     void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
-    void selectWordAt(std::size_t offset);
-    void selectLineAt(std::size_t offset);
+    void select(TextSelection selection);
     // The selection becomes the X11 PRIMARY selection, as in Qt's text boxes.
     void offerAsPrimary();
     std::size_t rowEdge(std::size_t offset, bool end) const;
@@ -120,16 +117,12 @@ private:
     reading::ReceivedLines lines_;
     Position top_;
     bool followingEnd_ = true;
-    std::size_t anchor_ = 0;
-    std::size_t cursor_ = 0;
+    TextSelection selection_;
     QRegion waitingRepaint_;          // marked since the last paint
     QElapsedTimer sinceDoubleClick_;  // a press soon after, in the same place, selects the line
     QPoint doubleClickPoint_;
 
-    ShownGlyphs glyphs_;  // the widget's font, as the text is drawn in it
-    // Lines broken into rows at the current width, each kept until its text grows.
-    mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
-    mutable int wrapWidth_ = -1;
+    RowRenderer renderer_;  // in the widget's font, at the viewport's width
 };
 
 }  // namespace window

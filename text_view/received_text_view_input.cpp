@@ -11,24 +11,13 @@
 
 #include "accessible_text.h"
 #include "received_text_view.h"
-#include "shown_text.h"
 
 namespace window {
 
-namespace {
-
-bool isWordByte(char byte) {
-    const QChar shown = shownCharacter(static_cast<unsigned char>(byte));
-    return shown.isLetterOrNumber() || shown == u'_';
-}
-
-}  // namespace
-
-void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
-    const std::size_t size = lines_.size();
-    const std::size_t oldStart = selectionStart(), oldEnd = selectionEnd(), oldCursor = cursor_;
-    anchor_ = std::min(anchor, size);
-    cursor_ = std::min(cursor, size);
+void ReceivedTextView::select(TextSelection selection) {
+    const std::size_t oldStart = selectionStart(), oldEnd = selectionEnd(),
+                      oldCursor = cursorOffset();
+    selection_ = selection;
     markForRepaint(viewport()->rect());
     // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
     // The selection's change goes first: a screen reader that takes a caret move while it still
@@ -39,8 +28,8 @@ void ReceivedTextView::select(std::size_t anchor, std::size_t cursor) {
                                                clampedOffset(selectionEnd()));
         QAccessible::updateAccessibility(&selected);
     }
-    if (cursor_ != oldCursor) {
-        QAccessibleTextCursorEvent moved(this, clampedOffset(cursor_));
+    if (cursorOffset() != oldCursor) {
+        QAccessibleTextCursorEvent moved(this, clampedOffset(cursorOffset()));
         QAccessible::updateAccessibility(&moved);
     }
 }
@@ -69,8 +58,8 @@ void ReceivedTextView::copy() {
 }
 
 void ReceivedTextView::moveCursor(std::size_t offset, bool extend) {
-    select(extend ? anchor_ : offset, offset);
-    ensureVisible(cursor_);
+    select(selection_.caretTo(offset, extend, lines_.size()));
+    ensureVisible(cursorOffset());
 }
 
 // The offset straight above or below, on the neighbouring row of the wrapped text.
@@ -87,22 +76,6 @@ std::size_t ReceivedTextView::rowEdge(std::size_t offset, bool end) const {
     const auto rows = rowsOf(at.line);
     return lines_.start(at.line) +
            (end ? rows->endColumn(at.row, lines_.text(at.line)) : rows->rowStart(at.row));
-}
-
-void ReceivedTextView::selectWordAt(std::size_t offset) {
-    const std::string_view bytes = lines_.bytes();
-    std::size_t from = std::min(offset, bytes.size()), to = from;
-    while (from > 0 && isWordByte(bytes[from - 1])) --from;
-    while (to < bytes.size() && isWordByte(bytes[to])) ++to;
-    if (from == to && to < bytes.size() && !lines_.isLineBreakAt(to)) ++to;  // a lone sign or blank
-    select(from, to);
-}
-
-// The line with its line break, as a triple click selects it in Qt's text boxes; a line longer
-// than the model's pieces is selected a piece at a time, as screen readers get its paragraphs.
-void ReceivedTextView::selectLineAt(std::size_t offset) {
-    const TextUnit line = unitAt(lines_, offset, QAccessible::ParagraphBoundary);
-    select(line.start, line.end);
 }
 
 void ReceivedTextView::offerAsPrimary() {
@@ -123,10 +96,10 @@ void ReceivedTextView::mousePressEvent(QMouseEvent* event) {
         (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
     sinceDoubleClick_.invalidate();
     if (tripleClick) {
-        selectLineAt(at);
+        select(TextSelection::lineAt(lines_, at));
         return;
     }
-    select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
+    select(selection_.caretTo(at, event->modifiers() & Qt::ShiftModifier, lines_.size()));
 }
 
 void ReceivedTextView::mouseMoveEvent(QMouseEvent* event) {
@@ -136,7 +109,7 @@ void ReceivedTextView::mouseMoveEvent(QMouseEvent* event) {
         scrollTo(moved(top_, -1));
     else if (point.y() > viewport()->height())
         scrollTo(moved(top_, 1));
-    select(anchor_, offsetAt(point));
+    select(selection_.caretTo(offsetAt(point), true, lines_.size()));
 }
 
 void ReceivedTextView::mouseReleaseEvent(QMouseEvent* event) {
@@ -147,13 +120,13 @@ void ReceivedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     doubleClickPoint_ = event->position().toPoint();
     sinceDoubleClick_.start();
-    selectWordAt(offsetAt(doubleClickPoint_));
+    select(TextSelection::wordAt(lines_, offsetAt(doubleClickPoint_)));
 }
 
 void ReceivedTextView::keyPressEvent(QKeyEvent* event) {
-    const std::size_t anchorBefore = anchor_, cursorBefore = cursor_;
+    const TextSelection before = selection_;
     actOnKey(event);
-    if (anchor_ != anchorBefore || cursor_ != cursorBefore) offerAsPrimary();
+    if (selection_ != before) offerAsPrimary();
 }
 
 void ReceivedTextView::actOnKey(QKeyEvent* event) {
@@ -172,17 +145,17 @@ void ReceivedTextView::actOnKey(QKeyEvent* event) {
     else if (event->key() == Qt::Key_PageDown)
         scrollTo(moved(top_, rowsInView()));
     else if (event->key() == Qt::Key_Left)
-        moveCursor(lines_.previousCharacter(cursor_), shift);
+        moveCursor(lines_.previousCharacter(cursorOffset()), shift);
     else if (event->key() == Qt::Key_Right)
-        moveCursor(lines_.nextCharacter(cursor_), shift);
+        moveCursor(lines_.nextCharacter(cursorOffset()), shift);
     else if (event->key() == Qt::Key_Up)  // the caret moves as in a read-only text box
-        moveCursor(offsetOnNeighbourRow(cursor_, -1), shift);
+        moveCursor(offsetOnNeighbourRow(cursorOffset(), -1), shift);
     else if (event->key() == Qt::Key_Down)
-        moveCursor(offsetOnNeighbourRow(cursor_, 1), shift);
+        moveCursor(offsetOnNeighbourRow(cursorOffset(), 1), shift);
     else if (event->key() == Qt::Key_Home)
-        moveCursor(rowEdge(cursor_, false), shift);
+        moveCursor(rowEdge(cursorOffset(), false), shift);
     else if (event->key() == Qt::Key_End)
-        moveCursor(rowEdge(cursor_, true), shift);
+        moveCursor(rowEdge(cursorOffset(), true), shift);
     else
         QAbstractScrollArea::keyPressEvent(event);
 }

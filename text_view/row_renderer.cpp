@@ -1,0 +1,61 @@
+#include "row_renderer.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+
+namespace window {
+
+namespace {
+constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of lines
+}  // namespace
+
+RowRenderer::RowRenderer(const QFont& font, const QPaintDevice* device, qreal width)
+    : font_(font), pixelRatio_(device->devicePixelRatioF()), width_(width), glyphs_(font, device) {}
+
+void RowRenderer::reset(const QFont& font, const QPaintDevice* device, qreal width) {
+    const qreal pixelRatio = device->devicePixelRatioF();
+    const bool glyphsChange = font != font_ || pixelRatio != pixelRatio_;
+    if (glyphsChange) {
+        glyphs_ = ShownGlyphs(font, device);
+        font_ = font;
+        pixelRatio_ = pixelRatio;
+    }
+    if (glyphsChange || width != width_) wrapped_.clear();
+    width_ = width;
+}
+
+std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::string_view text,
+                                                       std::size_t topLine) const {
+    // Full: the lines far from the view go, so that those in view are not broken again.
+    if (wrapped_.size() > kCachedLines) {
+        std::erase_if(wrapped_, [topLine](const auto& entry) {
+            return entry.first + kCachedLines / 4 < topLine ||
+                   entry.first > topLine + kCachedLines / 4;
+        });
+        if (wrapped_.size() > kCachedLines / 2) wrapped_.clear();
+    }
+    std::shared_ptr<const WrappedLine>& rows = wrapped_[line];
+    if (!rows || rows->length() != text.size())
+        rows = std::make_shared<const WrappedLine>(text, glyphs_, width_);
+    return rows;
+}
+
+void RowRenderer::drawRow(QPainter& painter, QPointF topLeft, std::string_view row,
+                          std::size_t selectedFrom, std::size_t selectedTo,
+                          const QPalette& palette) const {
+    if (selectedFrom >= selectedTo) {
+        glyphs_.draw(painter, topLeft, row, 0, row.size());
+        return;
+    }
+    const qreal left = glyphs_.xOf(row, selectedFrom), right = glyphs_.xOf(row, selectedTo);
+    painter.fillRect(QRectF(topLeft.x() + left, topLeft.y(), right - left, rowHeight()),
+                     palette.brush(QPalette::Highlight));
+    glyphs_.draw(painter, topLeft, row, 0, selectedFrom);
+    glyphs_.draw(painter, topLeft, row, selectedTo, row.size());
+    painter.setPen(palette.color(QPalette::HighlightedText));
+    glyphs_.draw(painter, topLeft, row, selectedFrom, selectedTo);
+    painter.setPen(palette.color(QPalette::Text));
+}
+
+}  // namespace window
