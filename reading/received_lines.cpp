@@ -20,7 +20,7 @@ std::size_t ReceivedLines::append(std::string_view bytes) {
         const bool pieceFull = offset - lastStart >= kMaxPieceBytes && byte != kLineBreak[0];
         const bool lineBreakEnds = byte == kLineBreak[1] && lastByte == kLineBreak[0];
         if (lineBreakEnds || pieceFull) {
-            if (count % kLinesPerMark == 0) mark(count, offset);
+            if (count % kPiecesPerMark == 0) mark(count, offset);
             ++count;
             lastStart = offset;
         }
@@ -39,11 +39,11 @@ bool ReceivedLines::roomInIndexFor(std::size_t bytes) {
         if (entries.capacity() - entries.size() >= more) return;
         entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
     };
-    // A mark per kLinesPerMark lines, and a line needs at least one byte.
-    const std::size_t marks = bytes / kLinesPerMark + 1;
+    // A mark per kPiecesPerMark pieces, and a piece needs at least one byte.
+    const std::size_t marks = bytes / kPiecesPerMark + 1;
     try {
         makeRoom(marks_, marks);
-        makeRoom(bases_, marks * kLinesPerMark / kLinesPerBase + 1);
+        makeRoom(bases_, marks * kPiecesPerMark / kPiecesPerBase + 1);
     } catch (const std::bad_alloc&) {
         store_.refuseForWantOfMemory();
         return false;
@@ -51,19 +51,19 @@ bool ReceivedLines::roomInIndexFor(std::size_t bytes) {
     return true;
 }
 
-// Line `line` starts at `offset`, and is one that the index keeps.
-void ReceivedLines::mark(std::size_t line, std::size_t offset) {
-    if (line % kLinesPerBase == 0) bases_.push_back(offset);
+// Piece `piece` starts at `offset`, and is one that the index keeps.
+void ReceivedLines::mark(std::size_t piece, std::size_t offset) {
+    if (piece % kPiecesPerBase == 0) bases_.push_back(offset);
     marks_.push_back(static_cast<std::uint32_t>(offset - bases_.back()));
 }
 
 std::size_t ReceivedLines::markAt(std::size_t mark) const {
-    return bases_[mark * kLinesPerMark / kLinesPerBase] + marks_[mark];
+    return bases_[mark * kPiecesPerMark / kPiecesPerBase] + marks_[mark];
 }
 
 std::size_t ReceivedLines::markBefore(std::size_t offset) const {
     const auto base = std::upper_bound(bases_.begin(), bases_.end(), offset) - 1;
-    const std::size_t marksPerBase = kLinesPerBase / kLinesPerMark;
+    const std::size_t marksPerBase = kPiecesPerBase / kPiecesPerMark;
     const std::size_t first = static_cast<std::size_t>(base - bases_.begin()) * marksPerBase;
     const auto from = marks_.begin() + static_cast<std::ptrdiff_t>(first);
     const auto to =
@@ -110,11 +110,11 @@ void ReceivedLines::readOn(Block& block) const {
     block.starts.push_back(nextStart(block.starts.back()));
 }
 
-std::size_t ReceivedLines::start(std::size_t line) const {
-    if (line + 1 >= count_) return lastStart_;
-    Block& block = blockNumbered(line / kLinesPerMark);
-    while (block.starts.size() <= line % kLinesPerMark) readOn(block);
-    return block.starts[line % kLinesPerMark];
+std::size_t ReceivedLines::start(std::size_t piece) const {
+    if (piece + 1 >= count_) return lastStart_;
+    Block& block = blockNumbered(piece / kPiecesPerMark);
+    while (block.starts.size() <= piece % kPiecesPerMark) readOn(block);
+    return block.starts[piece % kPiecesPerMark];
 }
 
 bool ReceivedLines::lineBreakEndsAt(std::size_t offset) const {
@@ -126,30 +126,30 @@ bool ReceivedLines::isLineBreakAt(std::size_t offset) const {
     return bytes().substr(offset, kLineBreak.size()) == kLineBreak;
 }
 
-std::size_t ReceivedLines::end(std::size_t line) const {
-    if (line + 1 >= count_) return size();
-    const std::size_t next = start(line + 1);
+std::size_t ReceivedLines::end(std::size_t piece) const {
+    if (piece + 1 >= count_) return size();
+    const std::size_t next = start(piece + 1);
     return lineBreakEndsAt(next) ? next - kLineBreak.size() : next;
 }
 
-std::string_view ReceivedLines::text(std::size_t line) const {
-    const std::size_t from = start(line);
-    return bytes().substr(from, end(line) - from);
+std::string_view ReceivedLines::text(std::size_t piece) const {
+    const std::size_t from = start(piece);
+    return bytes().substr(from, end(piece) - from);
 }
 
-std::size_t ReceivedLines::lineAt(std::size_t offset) const {
+std::size_t ReceivedLines::pieceAt(std::size_t offset) const {
     if (offset >= lastStart_) return count_ - 1;
     const std::size_t mark = markBefore(offset);
     Block& block = blockNumbered(mark);
     // The line after the one holding `offset` is at most the text's last line.
-    while (block.starts.back() <= offset && block.starts.size() < kLinesPerMark) readOn(block);
+    while (block.starts.back() <= offset && block.starts.size() < kPiecesPerMark) readOn(block);
     const auto after = std::upper_bound(block.starts.begin(), block.starts.end(), offset);
-    return mark * kLinesPerMark + static_cast<std::size_t>(after - block.starts.begin()) - 1;
+    return mark * kPiecesPerMark + static_cast<std::size_t>(after - block.starts.begin()) - 1;
 }
 
-std::size_t ReceivedLines::columnOf(std::size_t line, std::size_t offset) const {
-    const std::size_t from = start(line);
-    return std::min(offset, end(line)) - from;
+std::size_t ReceivedLines::columnOf(std::size_t piece, std::size_t offset) const {
+    const std::size_t from = start(piece);
+    return std::min(offset, end(piece)) - from;
 }
 
 std::size_t ReceivedLines::nextCharacter(std::size_t offset) const {

@@ -1,9 +1,10 @@
 // The received text: the bytes as they arrived, with CR LF line breaks, held in a TextStore, and
-// an index of where every 1024th line starts, kept up as bytes arrive; a line between two is
-// found by reading on from the one before it. So any line is found at once however much the
-// text holds, and the index costs under a byte per kilobyte held (4 bytes a mark, each an
-// offset from a 64-bit base that every 2^20th line has). What a line break
-// is, and how an offset maps to a line and a column, is known here and nowhere else.
+// an index of where every 1024th piece starts (a piece is a line, or 512 bytes of a longer
+// one), kept up as bytes arrive; a piece between two is found by reading on from the one
+// before it. So any piece is found at once however much the text holds, and the index costs
+// under a byte per kilobyte held (4 bytes a mark, each an offset from a 64-bit base that every
+// 2^20th piece has). What a line break is, and how an offset maps to a piece and a column, is
+// known here and nowhere else.
 #pragma once
 
 #include <algorithm>
@@ -39,16 +40,17 @@ public:
     TextStore& store() { return store_; }
     const TextStore& store() const { return store_; }
 
-    // Lines (and pieces of long lines); at least 1, the last possibly empty.
-    std::size_t count() const { return count_; }
-    std::size_t start(std::size_t line) const;
-    // Where the line's text ends, before its line break if it has one.
-    std::size_t end(std::size_t line) const;
-    std::string_view text(std::size_t line) const;
-    // The line holding byte `offset` (the last line for the end of the text).
-    std::size_t lineAt(std::size_t offset) const;
-    // Where `offset` falls in the text of `line`; a line break counts as the line's end.
-    std::size_t columnOf(std::size_t line, std::size_t offset) const;
+    // The index's unit, a piece: a line, or one of the pieces of a line longer than
+    // kMaxPieceBytes. At least 1, the last possibly empty.
+    std::size_t pieceCount() const { return count_; }
+    std::size_t start(std::size_t piece) const;
+    // Where the piece's text ends, before its line break if it has one.
+    std::size_t end(std::size_t piece) const;
+    std::string_view text(std::size_t piece) const;
+    // The piece holding byte `offset` (the last piece for the end of the text).
+    std::size_t pieceAt(std::size_t offset) const;
+    // Where `offset` falls in the text of `piece`; a line break counts as the piece's end.
+    std::size_t columnOf(std::size_t piece, std::size_t offset) const;
 
     // Whether a line break begins at `offset`.
     bool isLineBreakAt(std::size_t offset) const;
@@ -62,30 +64,30 @@ public:
     void forEachRun(std::size_t from, std::size_t to, OnText onText, OnLineBreak onLineBreak) const;
 
 private:
-    static constexpr std::size_t kLinesPerMark = 1024;
-    // Up to 2^20 lines of at most kMaxPieceBytes and a line break: a mark fits in 32 bits.
-    static constexpr std::size_t kLinesPerBase = std::size_t{1} << 20;
+    static constexpr std::size_t kPiecesPerMark = 1024;
+    // Up to 2^20 pieces of at most kMaxPieceBytes and a line break: a mark fits in 32 bits.
+    static constexpr std::size_t kPiecesPerBase = std::size_t{1} << 20;
 
     bool roomInIndexFor(std::size_t bytes);
     bool lineBreakEndsAt(std::size_t offset) const;
-    // Where the line after the one starting at `from` starts; `from` is not the last line's.
+    // Where the piece after the one starting at `from` starts; `from` is not the last piece's.
     std::size_t nextStart(std::size_t from) const;
-    void mark(std::size_t line, std::size_t offset);
+    void mark(std::size_t piece, std::size_t offset);
     std::size_t markAt(std::size_t mark) const;
     // The last mark at or before `offset`.
     std::size_t markBefore(std::size_t offset) const;
 
     TextStore store_;
-    std::vector<std::uint64_t> bases_;  // where lines 0, 2^20, 2 * 2^20, ... start
-    std::vector<std::uint32_t> marks_;  // where lines 0, 1024, 2048, ... start, from their base
+    std::vector<std::uint64_t> bases_;  // where pieces 0, 2^20, 2 * 2^20, ... start
+    std::vector<std::uint32_t> marks_;  // where pieces 0, 1024, 2048, ... start, from their base
     std::size_t count_ = 1;
     std::size_t lastStart_ = 0;
     char lastByte_ = 0;
-    // The line starts of the blocks (the lines from one mark to the next) read last: the rows
+    // The piece starts of the blocks (the pieces from one mark to the next) read last: the rows
     // in view, which may straddle two blocks, are found without reading again.
     struct Block {
         std::size_t number = static_cast<std::size_t>(-1);
-        std::vector<std::size_t> starts;  // of its first lines, as far as read
+        std::vector<std::size_t> starts;  // of its first pieces, as far as read
     };
     Block& blockNumbered(std::size_t number) const;
     void readOn(Block& block) const;

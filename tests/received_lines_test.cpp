@@ -14,20 +14,20 @@ using reading::ReceivedLines;
 
 TEST(ReceivedLines, IndexesLinesAtTheirLineBreaks) {
     ReceivedLines lines;
-    EXPECT_EQ(lines.count(), 1u);
+    EXPECT_EQ(lines.pieceCount(), 1u);
     lines.append("137\r\n12");
     lines.append("\r\n\r\n5");
-    ASSERT_EQ(lines.count(), 4u);
+    ASSERT_EQ(lines.pieceCount(), 4u);
     EXPECT_EQ(lines.text(0), "137");
     EXPECT_EQ(lines.text(1), "12");
     EXPECT_EQ(lines.text(2), "");
     EXPECT_EQ(lines.text(3), "5");
-    EXPECT_EQ(lines.lineAt(0), 0u);
-    EXPECT_EQ(lines.lineAt(3), 0u);  // the CR belongs to the line it ends
-    EXPECT_EQ(lines.lineAt(5), 1u);
-    EXPECT_EQ(lines.lineAt(lines.bytes().size()), 3u);
+    EXPECT_EQ(lines.pieceAt(0), 0u);
+    EXPECT_EQ(lines.pieceAt(3), 0u);  // the CR belongs to the line it ends
+    EXPECT_EQ(lines.pieceAt(5), 1u);
+    EXPECT_EQ(lines.pieceAt(lines.bytes().size()), 3u);
     lines.clear();
-    EXPECT_EQ(lines.count(), 1u);
+    EXPECT_EQ(lines.pieceCount(), 1u);
     EXPECT_EQ(lines.text(0), "");
 }
 
@@ -35,9 +35,9 @@ TEST(ReceivedLines, LongLinesAreIndexedInPiecesThatKeepEveryByte) {
     ReceivedLines lines;
     const std::string stream(5 * ReceivedLines::kMaxPieceBytes + 7, 'x');
     for (std::size_t at = 0; at < stream.size(); at += 1000) lines.append(stream.substr(at, 1000));
-    ASSERT_EQ(lines.count(), 6u);
+    ASSERT_EQ(lines.pieceCount(), 6u);
     std::string joined;
-    for (std::size_t i = 0; i < lines.count(); ++i) {
+    for (std::size_t i = 0; i < lines.pieceCount(); ++i) {
         EXPECT_LE(lines.text(i).size(), ReceivedLines::kMaxPieceBytes);
         joined += lines.text(i);
     }
@@ -48,7 +48,7 @@ TEST(ReceivedLines, APieceNeverEndsInsideALineBreak) {
     ReceivedLines lines;
     lines.append(std::string(ReceivedLines::kMaxPieceBytes - 1, 'y') + "\r");
     lines.append("\nz");
-    ASSERT_EQ(lines.count(), 2u);
+    ASSERT_EQ(lines.pieceCount(), 2u);
     EXPECT_EQ(lines.text(0).size(), ReceivedLines::kMaxPieceBytes - 1);
     EXPECT_EQ(lines.text(1), "z");
 }
@@ -56,7 +56,7 @@ TEST(ReceivedLines, APieceNeverEndsInsideALineBreak) {
 TEST(ReceivedLines, OnlyCrLfIsALineBreak) {
     ReceivedLines lines;
     lines.append("a\nb\rc\r\nd");
-    ASSERT_EQ(lines.count(), 2u);
+    ASSERT_EQ(lines.pieceCount(), 2u);
     EXPECT_EQ(lines.text(0), "a\nb\rc");
     EXPECT_TRUE(lines.isLineBreakAt(5));
     EXPECT_FALSE(lines.isLineBreakAt(3));
@@ -129,7 +129,7 @@ void expectFoundInAnyOrder(const ReceivedLines& lines, const std::vector<std::si
         ASSERT_EQ(lines.start(line), starts[line]) << line;
         const std::size_t offset = random() % (size + 1);
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-        ASSERT_EQ(lines.lineAt(offset), static_cast<std::size_t>(after - starts.begin()) - 1)
+        ASSERT_EQ(lines.pieceAt(offset), static_cast<std::size_t>(after - starts.begin()) - 1)
             << offset;
     }
 }
@@ -156,7 +156,7 @@ TEST_P(ReceivedLinesIndex, FindsEveryLineAsAFullIndexWould) {
         at += piece;
     }
     const std::vector<std::size_t> starts = everyLineStart(text);
-    ASSERT_EQ(lines.count(), starts.size());
+    ASSERT_EQ(lines.pieceCount(), starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line)
         ASSERT_EQ(lines.start(line), starts[line]);
     expectFoundInAnyOrder(lines, starts, text.size(), random);
@@ -173,6 +173,6 @@ TEST(ReceivedLines, IndexFindsLinesPastSeveralBases) {
     lines.append(text);
     const std::vector<std::size_t> starts = everyLineStart(text);
     ASSERT_GT(starts.size(), 3u << 20);
-    ASSERT_EQ(lines.count(), starts.size());
+    ASSERT_EQ(lines.pieceCount(), starts.size());
     expectFoundInAnyOrder(lines, starts, text.size(), random);
 }

@@ -11,15 +11,15 @@ namespace {
 
 // Where the model's line (or piece) holding `offset` starts, and where the next one starts.
 TextUnit lineAround(const reading::ReceivedLines& text, std::size_t offset) {
-    const std::size_t line = text.lineAt(offset);
-    const std::size_t next = line + 1 < text.count() ? text.start(line + 1) : text.size();
+    const std::size_t line = text.pieceAt(offset);
+    const std::size_t next = line + 1 < text.pieceCount() ? text.start(line + 1) : text.size();
     return {text.start(line), next};
 }
 
 // A word or sentence: QTextBoundaryFinder within the line, whose bytes are one character each.
 TextUnit withinLine(const reading::ReceivedLines& text, std::size_t offset,
                     QTextBoundaryFinder::BoundaryType type) {
-    const std::size_t line = text.lineAt(offset);
+    const std::size_t line = text.pieceAt(offset);
     const std::size_t start = text.start(line), end = text.end(line);
     // On the line break: the break is a unit of its own (empty at the text's end).
     if (offset >= end) return {end, lineAround(text, offset).end};

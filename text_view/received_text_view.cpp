@@ -133,7 +133,7 @@ int ReceivedTextView::rowsInView() const {
 }
 
 ReceivedTextView::Position ReceivedTextView::lastRow() const {
-    const std::size_t last = lines_.count() - 1;
+    const std::size_t last = lines_.pieceCount() - 1;
     return {last, rowCount(last) - 1};
 }
 
@@ -142,7 +142,7 @@ ReceivedTextView::Position ReceivedTextView::moved(Position from, long rows) con
     for (; rows > 0; --rows) {
         if (p.row + 1 < rowCount(p.line))
             ++p.row;
-        else if (p.line + 1 < lines_.count())
+        else if (p.line + 1 < lines_.pieceCount())
             p = {p.line + 1, 0};
         else
             break;
@@ -164,7 +164,7 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
 }
 
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
-    const std::size_t line = lines_.lineAt(offset);
+    const std::size_t line = lines_.pieceAt(offset);
     return {line, rowsOf(line)->rowOf(lines_.columnOf(line, offset))};
 }
 
@@ -239,9 +239,9 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     const int width = viewport()->width(), bottom = area.boundingRect().bottom();
     // The caret shows where the keyboard is, as in the platform's text boxes.
-    const std::size_t caretLine = hasFocus() ? lines_.lineAt(selection_.caret()) : SIZE_MAX;
+    const std::size_t caretLine = hasFocus() ? lines_.pieceAt(selection_.caret()) : SIZE_MAX;
     int y = kMargin - top_.row * rowHeight();
-    for (std::size_t line = top_.line; line < lines_.count() && y <= bottom; ++line) {
+    for (std::size_t line = top_.line; line < lines_.pieceCount() && y <= bottom; ++line) {
         const int height = rowCount(line) * rowHeight();
         const QRegion painted = area & QRect(0, y, width, height);
         if (painted.isEmpty()) {
@@ -293,10 +293,10 @@ void ReceivedTextView::resizeEvent(QResizeEvent* event) {
 
 std::size_t ReceivedTextView::offsetAt(QPoint point) const {
     int y = kMargin - top_.row * rowHeight();
-    for (std::size_t line = top_.line; line < lines_.count(); ++line) {
+    for (std::size_t line = top_.line; line < lines_.pieceCount(); ++line) {
         const auto rows = rowsOf(line);
         const int height = rows->rowCount() * rowHeight();
-        if (point.y() < y + height || line + 1 == lines_.count()) {
+        if (point.y() < y + height || line + 1 == lines_.pieceCount()) {
             const int row = std::clamp((point.y() - y) / rowHeight(), 0, rows->rowCount() - 1);
             return offsetAtX({line, row}, point.x() - kMargin);
         }

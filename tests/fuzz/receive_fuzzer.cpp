@@ -77,13 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text, and its index: every piece bounded, together the whole text.
     const std::string_view text = window.lines.bytes();
     std::string joined;
-    for (std::size_t i = 0; i < window.lines.count(); ++i) {
+    for (std::size_t i = 0; i < window.lines.pieceCount(); ++i) {
         require(window.lines.text(i).size() <= reading::ReceivedLines::kMaxPieceBytes);
-        require(window.lines.lineAt(window.lines.start(i)) == i);
-        joined.append(
-            text.substr(window.lines.start(i),
-                        (i + 1 < window.lines.count() ? window.lines.start(i + 1) : text.size()) -
-                            window.lines.start(i)));
+        require(window.lines.pieceAt(window.lines.start(i)) == i);
+        joined.append(text.substr(
+            window.lines.start(i),
+            (i + 1 < window.lines.pieceCount() ? window.lines.start(i + 1) : text.size()) -
+                window.lines.start(i)));
     }
     require(joined == text);
 

@@ -104,7 +104,7 @@ std::vector<std::size_t> lineStarts(std::string_view text) {
 
 void checkIndex(const reading::ReceivedLines& lines, std::string_view expected, Picks& picks) {
     const std::vector<std::size_t> starts = lineStarts(expected);
-    require(lines.count() == starts.size());
+    require(lines.pieceCount() == starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) {
         require(lines.start(i) == starts[i]);
         // Every line's text and offsets where they are few; of millions, the first and last
@@ -115,7 +115,7 @@ void checkIndex(const reading::ReceivedLines& lines, std::string_view expected, 
         const std::string_view whole = expected.substr(starts[i], next - starts[i]);
         const bool hasLineBreak = whole.ends_with(reading::ReceivedLines::kLineBreak);
         require(lines.text(i) == whole.substr(0, whole.size() - (hasLineBreak ? 2 : 0)));
-        require(lines.lineAt(starts[i]) == i && lines.lineAt(next - (next > starts[i])) == i);
+        require(lines.pieceAt(starts[i]) == i && lines.pieceAt(next - (next > starts[i])) == i);
     }
     // Out of order, as scrolling and searching look them up.
     for (int probe = 0; probe < 64; ++probe) {
@@ -123,7 +123,7 @@ void checkIndex(const reading::ReceivedLines& lines, std::string_view expected, 
         require(lines.start(line) == starts[line]);
         const std::size_t offset = picks.below(expected.size() + 1);
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-        require(lines.lineAt(offset) == static_cast<std::size_t>(after - starts.begin()) - 1);
+        require(lines.pieceAt(offset) == static_cast<std::size_t>(after - starts.begin()) - 1);
     }
     // A range walked run by run gives its bytes back, whether it cuts a line break or not.
     for (int walk = 0; walk < 4; ++walk) {
