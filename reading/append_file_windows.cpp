@@ -13,13 +13,6 @@ namespace reading::append_file {
 
 namespace {
 
-HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
-
-bool failed() {
-    setErrnoFromLastError();
-    return false;
-}
-
 // FILETIME counts 100 ns from 1601; timespec, seconds from 1970.
 constexpr std::int64_t kTicksTo1970 = 116444736000000000;
 
@@ -87,12 +80,13 @@ Lock tryLock(int fd) {
 }
 
 bool syncData(int fd) {
-    return FlushFileBuffers(handleOf(fd)) || GetLastError() == ERROR_INVALID_HANDLE || failed();
+    return FlushFileBuffers(handleOf(fd)) || GetLastError() == ERROR_INVALID_HANDLE ||
+           failWithLastError();
 }
 
 bool lengthOf(int fd, std::uint64_t& length) {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handleOf(fd), &size)) return failed();
+    if (!GetFileSizeEx(handleOf(fd), &size)) return failWithLastError();
     length = static_cast<std::uint64_t>(size.QuadPart);
     return true;
 }
@@ -101,7 +95,7 @@ bool cutBackTo(int fd, std::uint64_t length) {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
     return SetFileInformationByHandle(handleOf(fd), FileEndOfFileInfo, &end, sizeof end) ||
-           failed();
+           failWithLastError();
 }
 
 // Closing the handle gives up the lock as well.
@@ -124,7 +118,7 @@ bool currentTime(timespec& now) {
 
 bool modifiedTime(int fd, timespec& time) {
     FILETIME written{};
-    if (!GetFileTime(handleOf(fd), nullptr, nullptr, &written)) return failed();
+    if (!GetFileTime(handleOf(fd), nullptr, nullptr, &written)) return failWithLastError();
     time = fromFileTime(written);
     return true;
 }
@@ -135,14 +129,14 @@ bool setModified(int fd, const timespec* time) {
         GetSystemTimePreciseAsFileTime(&written);
     else
         written = toFileTime(*time);
-    return SetFileTime(handleOf(fd), nullptr, nullptr, &written) || failed();
+    return SetFileTime(handleOf(fd), nullptr, nullptr, &written) || failWithLastError();
 }
 
 // NTFS journals the name with the folder, so that only the file's own bytes need a flush.
 bool writeDurably(const std::string&, const std::string& path, const std::string& text) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return failed();
+    if (file == INVALID_HANDLE_VALUE) return failWithLastError();
     DWORD written = 0;
     const bool whole =
         WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&

@@ -18,13 +18,6 @@ namespace reading::store_space {
 
 namespace {
 
-HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
-
-bool failed() {
-    setErrnoFromLastError();
-    return false;
-}
-
 bool isView(char* base) {
     MEMORY_BASIC_INFORMATION region{};
     return VirtualQuery(base, &region, sizeof region) != 0 && region.Type == MEM_MAPPED;
@@ -135,17 +128,17 @@ long long writeAt(int fd, const char* bytes, std::size_t count, std::size_t offs
 bool emptyFile(int fd, char* base, std::size_t size) {
     vacate(base);
     holdAgain(base, size);
-    return setLength(handleOf(fd), 0) || failed();
+    return setLength(handleOf(fd), 0) || failWithLastError();
 }
 
 bool mapFile(char* base, std::size_t size, int fd) {
     const HANDLE file = handleOf(fd);
-    if (!setLength(file, size)) return failed();
+    if (!setLength(file, size)) return failWithLastError();
     const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (mapping == nullptr) return failed();
+    if (mapping == nullptr) return failWithLastError();
     vacate(base);
     void* view = MapViewOfFileEx(mapping, FILE_MAP_READ, 0, 0, size, base);
-    const bool mapped = view == base || failed();
+    const bool mapped = view == base || failWithLastError();
     CloseHandle(mapping);  // the view keeps it
     if (!mapped) holdAgain(base, size);
     return mapped;

@@ -1,6 +1,7 @@
 #include "windows_error.h"
 
 #include <cerrno>
+#include <io.h>
 #include <windows.h>
 
 namespace reading {
@@ -30,5 +31,12 @@ void setErrnoFromLastError() {
         default: errno = EIO; break;
     }
 }
+
+bool failWithLastError() {
+    setErrnoFromLastError();
+    return false;
+}
+
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 }  // namespace reading
