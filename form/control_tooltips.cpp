@@ -3,13 +3,14 @@
 #include <array>
 #include <utility>
 
+#include "line_report.h"
+
 namespace window {
 
 namespace {
 
 QString bytes(std::uintmax_t count) {
-    const char* unit = count == 1 ? "bajt" : count >= 2 && count <= 4 ? "bajty" : "bajtů";
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(unit));
+    return QString::fromStdString(reading::counted(count, "bajt", "bajty", "bajtů"));
 }
 
 }  // namespace

@@ -92,10 +92,7 @@ bool lengthOf(int fd, std::uint64_t& length) {
 }
 
 bool cutBackTo(int fd, std::uint64_t length) {
-    FILE_END_OF_FILE_INFO end{};
-    end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
-    return SetFileInformationByHandle(handleOf(fd), FileEndOfFileInfo, &end, sizeof end) ||
-           failWithLastError();
+    return setLength(handleOf(fd), length) || failWithLastError();
 }
 
 // Closing the handle gives up the lock as well.

@@ -14,11 +14,6 @@ std::string com(std::int16_t port) { return "COM" + std::to_string(port); }
 
 std::string quoted(std::string_view text) { return "„" + std::string(text) + "“"; }
 
-// Czech counts: 1 bajt, 2 bajty, 5 bajtů.
-std::string counted(std::uint64_t count, const char* one, const char* few, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : count >= 2 && count <= 4 ? few : many);
-}
-
 std::string identityText(const DeviceIdentity& identity) {
     using Kind = DeviceIdentity::Kind;
     switch (identity.kind) {
@@ -83,6 +78,10 @@ std::string tooLargeSetting(const SettingTexts& texts) {
 
 }  // namespace
 
+std::string counted(std::uint64_t count, const char* one, const char* few, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : count >= 2 && count <= 4 ? few : many);
+}
+
 PortFacts portFacts(SerialLine& line, std::int16_t port, bool lookForHolder) {
     PortFacts facts{line.deviceOf(port), line.identityOf(port), std::nullopt};
     using Kind = DeviceIdentity::Kind;
@@ -103,6 +102,15 @@ std::string portDescription(std::int16_t port, const PortFacts& facts) {
     if (facts.holder) description += ". " + holderText(*facts.holder);
     return description;
 }
+
+namespace {
+
+// An open port's description, its holder looked for anew.
+std::string openPortDescription(SerialLine& line, std::int16_t port) {
+    return portDescription(port, portFacts(line, port, true));
+}
+
+}  // namespace
 
 std::string portTextProblem(std::string_view text) {
     return quoted(text) + " nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.";
@@ -165,8 +173,7 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
                 why += " Drží ho " + holderName(*holder) + ".";
         return reportLineProblem(window, why);
     }
-    state.reception = {true, portDescription(port, portFacts(line, port, true)),
-                       settingsText(*settings), 0, 0};
+    state.reception = {true, openPortDescription(line, port), settingsText(*settings), 0, 0};
     window.explainStatus(receptionReport(state.reception));
 }
 
@@ -180,7 +187,7 @@ void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
     } else if (reception.silentPolls < kSilentPollsBeforeHint &&
                ++reception.silentPolls == kSilentPollsBeforeHint) {
         // Looked at again now: another program may have taken the port since the start.
-        reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber, true));
+        reception.port = openPortDescription(line, state.portNumber);
     } else {
         return;  // nothing new to say
     }
@@ -190,7 +197,7 @@ void noteReception(ReaderState& state, SerialLine& line, ReaderWindow& window,
 void resumeReception(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     Reception& reception = state.reception;
     if (!reception.active) return;
-    reception.port = portDescription(state.portNumber, portFacts(line, state.portNumber, true));
+    reception.port = openPortDescription(line, state.portNumber);
     reception.silentPolls = 0;
     window.explainStatus(receptionReport(reception));
 }

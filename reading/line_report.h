@@ -14,6 +14,10 @@
 
 namespace reading {
 
+// A count with its Czech noun: counted(1, "bajt", "bajty", "bajtů") is "1 bajt", 2 gives
+// "2 bajty", 5 "5 bajtů".
+std::string counted(std::uint64_t count, const char* one, const char* few, const char* many);
+
 // What the library tells of a port's device, each part nothing where it can't tell.
 struct PortFacts {
     std::optional<std::string> device;  // empty: the port stands for none

@@ -1,7 +1,5 @@
 #include "save_note.h"
 
-#include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 
@@ -76,7 +74,7 @@ EarlierSave repairEarlierSave(const std::string& folder, int fd) {
     const std::optional<Noted> noted = path.empty() ? std::nullopt : readNote(path);
     if (!noted) return {};
     const auto size = static_cast<std::size_t>(length);
-    EarlierSave earlier{EarlierSave::Found::LeftAlone, noted->sizeBefore, size};
+    EarlierSave earlier{EarlierSave::Found::LeftAlone, noted->sizeBefore};
     if (size == noted->sizeBefore) {
         earlier.found = EarlierSave::Found::Nothing;  // nothing of it reached the file
     } else if (size > noted->sizeBefore && sameTime(modified, noted->mark)) {

@@ -41,7 +41,6 @@ private:
 struct EarlierSave {
     enum class Found { Nothing, CutBack, LeftAlone } found = Found::Nothing;
     std::size_t sizeBefore = 0;  // the file's size before the earlier save
-    std::size_t sizeFound = 0;   // what it was when this save found it
 };
 
 // Looks for a note of an earlier save to `fd` (open, locked, a regular file) and, where the file

@@ -36,7 +36,6 @@ struct DeviceIdentity {
 struct PortHolder {
     std::int32_t pid = 0;
     std::string program;  // empty when it can't be told
-    bool operator==(const PortHolder&) const = default;
 };
 
 class SerialLine {

@@ -35,12 +35,6 @@ void holdAgain(char* base, std::size_t size) {
     VirtualAlloc(base, size, MEM_RESERVE, PAGE_NOACCESS);
 }
 
-bool setLength(HANDLE file, std::size_t length) {
-    FILE_END_OF_FILE_INFO end{};
-    end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
-    return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
-}
-
 bool readAll(HANDLE file, char* into, std::size_t count) {
     for (std::size_t done = 0; done < count;) {
         OVERLAPPED at{};

@@ -122,9 +122,6 @@ bool lockFile(int fd) {
     }
 }
 
-// Durable: a save is on disk when it says it is.
-bool syncData(int fd) { return append_file::syncData(fd); }
-
 std::string earlierSaveNotice(const EarlierSave& earlier) {
     const std::string before = std::to_string(earlier.sizeBefore);
     if (earlier.found == EarlierSave::Found::CutBack)
@@ -182,10 +179,10 @@ SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::st
     }
     const std::optional<SaveNote> note = SaveNote::begin(noteFolder, fd);
     const AfterEachPiece keepMark = [&note] { return !note || note->keepMark(); };
-    if (!write(fd, keepMark) || !syncData(fd)) {
+    if (!write(fd, keepMark) || !append_file::syncData(fd)) {
         const int error = errno;
         // Not cut back, the note stays for the next save to do it.
-        if (append_file::cutBackTo(fd, before) && syncData(fd) && note) note->end();
+        if (append_file::cutBackTo(fd, before) && append_file::syncData(fd) && note) note->end();
         append_file::closeFile(fd);
         outcome.failure = fileFailureReason(error);
         return outcome;

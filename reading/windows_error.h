@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace reading {
 
 // Sets errno for GetLastError()'s code.
@@ -12,5 +14,9 @@ bool failWithLastError();
 
 // The Windows handle under the C runtime's descriptor `fd`.
 HANDLE handleOf(int fd);
+
+// Sets the file's end to `length`, cutting it back or growing it; false, with GetLastError's
+// code, when it can't.
+bool setLength(HANDLE file, std::uint64_t length);
 
 }  // namespace reading

@@ -7,6 +7,7 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 #include "device.h"
 #include "device_identity.h"
@@ -63,8 +64,9 @@ std::int16_t configure(int fd, const LineCodes& codes) {
     return framingApplied(fd, t) ? RS232_OK : RS232_SETTING_REFUSED;
 }
 
-// Opens `path` with the port's settings; RS232_OK, or why not (then nothing is left open).
-std::int16_t openDevice(Port& port, const std::string& path) {
+// Opens `path`, whose device is `identity`, with the port's settings; RS232_OK, or why not
+// (then nothing is left open).
+std::int16_t openDevice(Port& port, const std::string& path, DeviceIdentity identity) {
     std::int16_t failure = RS232_OK;
     const int fd = openExclusive(path, failure);
     if (fd < 0) return failure;
@@ -74,7 +76,7 @@ std::int16_t openDevice(Port& port, const std::string& path) {
         return failure;
     }
     port.fd = fd;
-    port.identity = identityOf(path);
+    port.identity = std::move(identity);
     return RS232_OK;
 }
 
@@ -91,13 +93,14 @@ void rs232::lookForDevice(Port& port) {
     if (Clock::now() < port.nextLook) return;
     port.nextLook = Clock::now() + kLookInterval;
     const std::string path = deviceNow(port.stableName);
-    if (path.empty() || !sameDevice(port.identity, identityOf(path))) {
+    DeviceIdentity now = path.empty() ? DeviceIdentity{} : identityOf(path);
+    if (path.empty() || !sameDevice(port.identity, now)) {
         port.refusedUntilUnplugged = false;
         port.failure = lossOf(port);
         return;
     }
     if (port.refusedUntilUnplugged) return;
-    port.failure = openDevice(port, path);
+    port.failure = openDevice(port, path, std::move(now));
     if (port.failure == RS232_OK) port.device = path;
     // The device came back, but EBUSY or EACCES can be udev's moment with a new node; what the
     // line itself refused is not tried again until the device is replugged.
@@ -139,8 +142,9 @@ extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t
         port->failure = configure(port->fd, port->codes);
     } else {
         closePort(*port);
-        port->failure =
-            device.path.empty() ? std::int16_t{RS232_NO_DEVICE} : openDevice(*port, device.path);
+        port->failure = device.path.empty()
+                            ? std::int16_t{RS232_NO_DEVICE}
+                            : openDevice(*port, device.path, identityOf(device.path));
     }
     if (port->failure != RS232_OK) {
         closePort(*port);
