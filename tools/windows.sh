@@ -17,12 +17,14 @@ BUILD_TARGETS=picaxe-sim setup_build "$REPO_ROOT/build"
     -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim"
 cmake --build "$build" --parallel 4
 
-display=53
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A free display of its own, so that two builds can run their tests side by side.
+displays=$(mktemp)
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$displays" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb :$display did not start: is the display taken?" >&2; exit 1; }
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displays"' EXIT
+for _ in $(seq 100); do [ -s "$displays" ] && break; sleep 0.1; done
+display=$(head -n1 "$displays")
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 # The tests' Wine prefix made before ctest lists the tests, which it gives seconds each.
 WINEPREFIX="$build/wine" "$REPO_ROOT/tests/windows/wine_prefix.sh"
 DISPLAY=":$display" ctest --test-dir "$build" --output-on-failure --parallel 4
