@@ -13,7 +13,11 @@ build=${1:-$REPO_ROOT/build-windows}
 qt=$("$REPO_ROOT/tools/windows/qt_prefix.sh")
 BUILD_TARGETS=picaxe-sim setup_build "$REPO_ROOT/build"
 
+# The toolchain file of this checkout: the one that the cached Qt was built with may have moved.
+# A compiler warning fails the build, as in tools/test.sh.
 "$qt/bin/qt-cmake" -S "$REPO_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$REPO_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim"
 cmake --build "$build" --parallel 4
 
