@@ -27,27 +27,22 @@ struct WindowsSave : testing::Test {
     TempDir dir;
     const fs::path folder = dir.path() / kUnicodeFolderName;
     fakes::RecordingLine line;
-    std::optional<window::Form1> form;
+    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
 
     void SetUp() override {
         fs::create_directory(folder);
         fs::current_path(folder);
-        form.emplace(line, [] { return reading::TimeOfDay{8, 30, 0}; });
-        form->show();
-        QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        form.show();
+        QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
         line.codes = {'9'};
-        tickTimer1(*form);
+        tickTimer1(form);
     }
-    void TearDown() override {
-        form.reset();
-        fs::current_path(dir.path());
-    }
-    void save() { QTest::mouseClick(form->findChild<QPushButton*>("Command5"), Qt::LeftButton); }
+    void save() { QTest::mouseClick(form.findChild<QPushButton*>("Command5"), Qt::LeftButton); }
 };
 
 TEST_F(WindowsSave, TheButtonsTooltipNamesTheFileAndItsLength) {
     save();
-    const QString tip = form->findChild<QPushButton*>("Command5")->toolTip();
+    const QString tip = form.findChild<QPushButton*>("Command5")->toolTip();
     EXPECT_TRUE(tip.contains(shown(folder / "DATA.TXT"))) << tip.toStdString();
     const std::string length =
         reading::counted(fs::file_size(folder / "DATA.TXT"), "bajt", "bajty", "bajtů");
@@ -58,7 +53,7 @@ TEST_F(WindowsSave, TheButtonsTooltipNamesTheFileAndItsLength) {
 TEST_F(WindowsSave, AFailedSaveNamesTheFileRight) {
     fs::create_directory(folder / "DATA.TXT");  // a folder where the file goes
     save();
-    const auto* box = form->findChild<QMessageBox*>();
+    const auto* box = form.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(shown(folder / "DATA.TXT"))) << box->text().toStdString();
 }
@@ -69,17 +64,14 @@ TEST(WindowsStoreNotice, NamesTheStoresFolderRight) {
     const fs::path local = dir.path() / kUnicodeFolderName;
     fs::create_directory(local);
     std::ofstream(local / "cd4021-reader") << "not a folder";
+    const LocalAppDataSetTo set(local.c_str());
     fakes::RecordingLine line;
-    std::optional<window::Form1> form;
-    {
-        const LocalAppDataSetTo set(local.c_str());
-        form.emplace(line, [] { return reading::TimeOfDay{8, 30, 0}; });
-    }
-    form->show();
-    QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     line.codes = {'9'};
-    tickTimer1(*form);
-    const auto* box = form->findChild<QMessageBox*>();
+    tickTimer1(form);
+    const auto* box = form.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(shown(local / "cd4021-reader"))) << box->text().toStdString();
 }
