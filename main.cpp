@@ -1,6 +1,5 @@
 // cd4021-reader: shows what a PICAXE reading a CD4021 sends over a serial line.
 #include <QApplication>
-#include <clocale>
 #include <cstdio>
 #include <new>
 
@@ -13,9 +12,6 @@
 #include "termination_signal.h"
 
 int main(int argc, char* argv[]) {
-    // Narrow paths in the system's own encoding (on Windows the ANSI code page, in which
-    // %LOCALAPPDATA% comes), as std::filesystem then reads them; Qt does this on Linux too.
-    std::setlocale(LC_CTYPE, "");
     reading::letFailedWritesReturnErrors();
     if (const auto status = window::answerCommandLine(argc, argv)) return *status;
     if (const auto status = window::refuseShortAddressSpace()) return *status;

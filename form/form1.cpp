@@ -16,6 +16,7 @@
 #include "connection_start.h"
 #include "control_table.h"
 #include "control_tooltips.h"
+#include "file_path.h"
 #include "notice_place.h"
 #include "port_tooltips.h"
 #include "receive_poll.h"
@@ -266,7 +267,8 @@ void Form1::save() {
     if (saveFailureBox_ != nullptr) saveFailureBox_->close();
     const std::string path = reading::valueLogPath();
     std::error_code unknown;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknown);
+    const std::uintmax_t fileBytes =
+        std::filesystem::file_size(reading::fileSystemPath(path), unknown);
     command5_->setToolTip(
         saveToolTip(path, SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
 }

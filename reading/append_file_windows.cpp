@@ -1,5 +1,6 @@
 // Appending on Windows: a handle for the lock, the cut and the times, handed to the C runtime
-// as a descriptor for the writes, in binary mode so that CR LF goes out as it is.
+// as a descriptor for the writes, in binary mode so that CR LF goes out as it is. Paths come in
+// UTF-8 and are opened by the wide routines, as Windows names files in UTF-16.
 #include "append_file.h"
 
 #include <cerrno>
@@ -7,11 +8,14 @@
 #include <io.h>
 #include <windows.h>
 
+#include "wide_text_windows.h"
 #include "windows_error.h"
 
 namespace reading::append_file {
 
 namespace {
+
+using rs232::wide;
 
 // FILETIME counts 100 ns from 1601; timespec, seconds from 1970.
 constexpr std::int64_t kTicksTo1970 = 116444736000000000;
@@ -44,9 +48,9 @@ int descriptorFor(HANDLE file) {
 
 int openForAppend(const char* path) {
     // Others may read and write it while it is open, as on Linux; the lock keeps writers apart.
-    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(
+        wide(path).c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         setErrnoFromLastError();
         return -1;
@@ -131,7 +135,8 @@ bool setModified(int fd, const timespec* time) {
 
 // NTFS journals the name with the folder, so that only the file's own bytes need a flush.
 bool writeDurably(const std::string&, const std::string& path, const std::string& text) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring name = wide(path);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return failWithLastError();
     DWORD written = 0;
@@ -140,12 +145,12 @@ bool writeDurably(const std::string&, const std::string& path, const std::string
         written == text.size() && FlushFileBuffers(file);
     const bool closed = CloseHandle(file);
     if (whole && closed) return true;
-    DeleteFileA(path.c_str());
+    DeleteFileW(name.c_str());
     return false;
 }
 
-std::FILE* openToRead(const std::string& path) { return std::fopen(path.c_str(), "r"); }
+std::FILE* openToRead(const std::string& path) { return _wfopen(wide(path).c_str(), L"r"); }
 
-void removeFile(const std::string& path) { DeleteFileA(path.c_str()); }
+void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
 }  // namespace reading::append_file

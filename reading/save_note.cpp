@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "append_file.h"
+#include "file_path.h"
 
 namespace reading {
 
@@ -44,7 +45,7 @@ std::optional<Noted> readNote(const std::string& path) {
 std::optional<SaveNote> SaveNote::begin(const std::string& folder, int fd) {
     if (folder.empty()) return std::nullopt;
     std::error_code unmade;  // without the folder there is no note, and the save goes on
-    std::filesystem::create_directories(folder, unmade);
+    std::filesystem::create_directories(fileSystemPath(folder), unmade);
     timespec now{};
     // The time as the file system keeps it, which may be coarser than the clock's.
     timespec mark{};

@@ -1,7 +1,8 @@
 // The text store's addresses on Windows. The file is made with FILE_FLAG_DELETE_ON_CLOSE and
 // shared with no one, so that no other program opens it and Windows removes it however the
 // program ends; it is sparse and as long as the whole range, so that one view of it, made in
-// place of the reservation, covers every address, and only what was written takes disk.
+// place of the reservation, covers every address, and only what was written takes disk. Its
+// folder is UTF-8 text, read from and given to Windows in UTF-16.
 #include "store_space.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include "wide_text_windows.h"
 #include "windows_error.h"
 
 namespace reading::store_space {
@@ -56,10 +58,15 @@ std::size_t pageSize() {
     return system.dwPageSize;
 }
 
+// Read wide: the user's name in it may have letters that the ANSI code page lacks.
 std::string cacheFolder() {
-    const char* local = std::getenv("LOCALAPPDATA");
-    return local != nullptr && local[0] != '\0' ? std::string(local) + "\\cd4021-reader"
-                                                : std::string();
+    const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    if (size <= 1) return {};
+    std::wstring local(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), size);
+    if (length == 0 || length >= size) return {};
+    local.resize(length);
+    return rs232::utf8(local) + "\\cd4021-reader";
 }
 
 // Windows gives back only whole reservations: the headroom is tried, then left.
@@ -77,11 +84,11 @@ int openNamelessFile(const std::string& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = folder + "\\received-" + std::to_string(GetCurrentProcessId()) +
                                  "-" + std::to_string(made++);
-        const HANDLE file =
-            CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
-                            FILE_FLAG_DELETE_ON_CLOSE,
-                        nullptr);
+        const HANDLE file = CreateFileW(
+            rs232::wide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                FILE_FLAG_DELETE_ON_CLOSE,
+            nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             setErrnoFromLastError();

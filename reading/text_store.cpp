@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "file_path.h"
 #include "store_space.h"
 #include "write_all.h"
 
@@ -60,7 +61,7 @@ void TextStore::openFile() {
     int error = ENOENT;
     if (!folder_.empty()) {
         std::error_code made;
-        std::filesystem::create_directories(folder_, made);
+        std::filesystem::create_directories(fileSystemPath(folder_), made);
         fd_ = store_space::openNamelessFile(folder_);
         // Where the folder could not be made, that is the reason, not the open's "no such
         // folder" that follows from it.

@@ -17,7 +17,8 @@
 
 namespace reading {
 
-// $XDG_CACHE_HOME/cd4021-reader, else ~/.cache/cd4021-reader; empty when neither is known.
+// $XDG_CACHE_HOME/cd4021-reader, else ~/.cache/cd4021-reader (on Windows
+// %LOCALAPPDATA%\cd4021-reader), as UTF-8 text; empty when neither is known.
 std::string defaultCacheFolder();
 
 class TextStore {

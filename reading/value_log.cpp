@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "append_file.h"
+#include "file_path.h"
 #include "save_note.h"
 #include "text_store.h"
 #include "write_all.h"
@@ -148,12 +149,12 @@ std::string recordHeader(TimeOfDay time) {
 std::string fullPathOf(const char* name) {
     std::error_code unknown;
     const std::filesystem::path file = std::filesystem::absolute(name, unknown);
-    if (!unknown) return file.string();
-    std::string folder = std::filesystem::read_symlink("/proc/self/cwd", unknown).string();
+    if (!unknown) return utf8Path(file);
+    std::string folder = utf8Path(std::filesystem::read_symlink("/proc/self/cwd", unknown));
     if (unknown) return name;
     constexpr std::string_view deleted = " (deleted)";
     if (folder.ends_with(deleted)) folder.resize(folder.size() - deleted.size());
-    return (std::filesystem::path(folder) / name).string();
+    return utf8Path(fileSystemPath(folder) / name);
 }
 
 }  // namespace

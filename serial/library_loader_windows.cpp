@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "wide_text_windows.h"
+
 namespace serial {
 
 namespace {
@@ -22,14 +24,6 @@ std::wstring programFolder() {
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-std::wstring wide(const std::string& text) {
-    const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring converted(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, converted.data(), size);
-    return converted;
-}
-
 }  // namespace
 
 const char* const kRs232FileName = "RS232.dll";
@@ -38,7 +32,7 @@ void* openLibrary(const std::string& fileName) {
     const std::wstring folder = programFolder();
     if (folder.empty() || fileName.empty()) return nullptr;
     // A full path: what the library itself needs comes from its own folder and System32 only.
-    const std::wstring path = folder + wide(fileName);
+    const std::wstring path = folder + rs232::wide(fileName);
     return LoadLibraryExW(path.c_str(), nullptr,
                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "permission_advice.h"
 #include "receive_poll.h"
 #include "stop_clear_exit.h"
 
@@ -135,15 +136,18 @@ TEST_F(ConnectionStart, WidestFittingValuesArePassedAsTheyAre) {
 
 }  // namespace
 
-// With a library that says why: the reason beside the status and on standard error.
+// With a library that says why: the reason beside the status and on standard error. What to do
+// about a port the user may not open is the system's own advice (a group on Linux, the
+// administrator on Windows).
 TEST_F(ConnectionStart, FailedStartExplainsWhyInCzech) {
     using reading::LineFailure;
     const struct {
         LineFailure failure;
-        const char* says;
+        std::string says;
     } rows[] = {
         {LineFailure::NoDevice, "COM1 (/dev/ttyUSB0): zařízení nebylo nalezeno"},
-        {LineFailure::NoPermission, "k zařízení nemáte přístup"},
+        {LineFailure::NoPermission, "COM1 (/dev/ttyUSB0): k zařízení nemáte přístup. " +
+                                        reading::permissionAdvice("/dev/ttyUSB0")},
         {LineFailure::Busy, "port používá jiný program"},
         {LineFailure::NotASerialPort, "toto není sériový port"},
         {LineFailure::SettingRefused, "odmítla nastavení"},

@@ -80,7 +80,9 @@ TEST(ReceivedLines, ALineBreakIsOneCharacterToStepOver) {
 std::string walked(const ReceivedLines& lines, std::size_t from, std::size_t to) {
     std::string pieces;
     lines.forEachRun(
-        from, to, [&](std::string_view run) { pieces += "[" + std::string(run) + "]"; },
+        from, to,
+        // Appended piece by piece: "[" + std::string(run) trips a false -Wrestrict in GCC 12.
+        [&](std::string_view run) { pieces.append("[").append(run).append("]"); },
         [&](std::string_view lineBreak) {
             pieces += lineBreak == "\r\n" ? "<CRLF>" : lineBreak == "\r" ? "<CR>" : "<LF>";
         });

@@ -15,9 +15,11 @@ qt=$("$REPO_ROOT/tools/windows/qt_prefix.sh")
 BUILD_TARGETS=picaxe-sim setup_build "$REPO_ROOT/build"
 
 # The cached Qt remembers the toolchain file of the tree that built it, which may be gone: this
-# tree's own is the same file (the cache folder's name hashes it).
+# tree's own is the same file (the cache folder's name hashes it). A compiler warning fails the
+# build, as in tools/test.sh.
 "$qt/bin/qt-cmake" -S "$REPO_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$REPO_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim"
 cmake --build "$build" --parallel 4
 

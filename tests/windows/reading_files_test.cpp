@@ -1,10 +1,12 @@
 // The reading logic's Windows files, on Wine's Win32: the store's file in %LOCALAPPDATA%, the
-// value log's lock and cut, a save ended by TerminateProcess and cut back at the next, and the
-// advice for a port the user may not open.
+// value log's lock and cut, a save ended by TerminateProcess and cut back at the next, all of
+// them also in folders whose names the ANSI code page can't hold; and the advice for a port the
+// user may not open.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
-#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "temp_dir.h"
 #include "test_bytes.h"
 #include "text_store.h"
+#include "unicode_names.h"
 #include "value_log.h"
 
 namespace {
@@ -29,9 +32,34 @@ std::size_t filesIn(const fs::path& folder) {
     return count;
 }
 
-TEST(WindowsStore, DefaultFolderIsInLocalAppData) {
-    EXPECT_EQ(reading::defaultCacheFolder(),
-              std::string(std::getenv("LOCALAPPDATA")) + "\\cd4021-reader");
+TEST(WindowsStore, DefaultFolderIsInLocalAppDataAsWindowsNamesIt) {
+    const std::wstring local = L"C:\\users\\" + kUnicodeFolderName + L"\\AppData\\Local";
+    {
+        const LocalAppDataSetTo set(local.c_str());
+        EXPECT_EQ(reading::defaultCacheFolder(), utf8Of(local) + "\\cd4021-reader");
+    }
+    for (const wchar_t* unknown : {L"", static_cast<const wchar_t*>(nullptr)}) {
+        const LocalAppDataSetTo set(unknown);
+        EXPECT_EQ(reading::defaultCacheFolder(), "");
+    }
+}
+
+// The whole way from %LOCALAPPDATA% to the file: it lands in the folder so named, and is gone
+// with the store.
+TEST(WindowsStore, FileLandsInAFolderTheCodePageCantNameAndGoesWithTheStore) {
+    TempDir dir;
+    const fs::path local = dir.path() / kUnicodeFolderName;
+    const fs::path folder = local / "cd4021-reader";
+    {
+        const LocalAppDataSetTo set(local.c_str());
+        reading::TextStore store;
+        ASSERT_EQ(store.append("137\r\n"), 5u);
+        EXPECT_FALSE(store.takeSpill());
+        EXPECT_EQ(filesIn(folder), 1u);
+        EXPECT_EQ(store.bytes(), "137\r\n");
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(filesIn(folder), 0u);
 }
 
 TEST(WindowsStore, HoldsEveryByteInAFileNoOneElseOpensAndThatGoesWithIt) {
@@ -64,21 +92,6 @@ TEST(WindowsStore, HoldsEveryByteInAFileNoOneElseOpensAndThatGoesWithIt) {
     EXPECT_EQ(filesIn(folder), 0u);
 }
 
-// A Czech user name in %LOCALAPPDATA% comes in the ANSI code page, as every narrow path on
-// Windows does, and std::filesystem reads it so under the program's LC_CTYPE (see main): "Š"
-// is 0x8A in Wine's 1252 and in Czech Windows' 1250, and not Latin-1's U+008A.
-TEST(WindowsStore, FolderWithACzechLetterInItsPathHoldsTheFile) {
-    TempDir dir;
-    char ansi[16] = {};
-    WideCharToMultiByte(CP_ACP, 0, L"\u0160\u00edra", -1, ansi, sizeof ansi, nullptr, nullptr);
-    const std::string folder = dir.path().string() + "\\" + ansi;
-    reading::TextStore store(folder);
-    ASSERT_EQ(store.append("137\r\n"), 5u);
-    EXPECT_FALSE(store.takeSpill());
-    EXPECT_NE(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(fs::is_directory(dir.path() / L"\u0160\u00edra"));
-}
-
 TEST(WindowsStore, WithoutItsFolderHoldsInMemoryAndSaysWhy) {
     TempDir dir;
     std::ofstream("cache") << "a file where the folder should be";
@@ -94,6 +107,17 @@ TEST(WindowsValueLog, AppendsExactlyTheBytesWithCrLf) {
     for (int i = 0; i < 2; ++i)
         EXPECT_FALSE(reading::appendWhole("DATA.TXT", writing(record), "").failure);
     EXPECT_EQ(fileBytes("DATA.TXT"), record + record);
+}
+
+TEST(WindowsValueLog, SavesInAWorkingFolderTheCodePageCantNameAndNamesItRight) {
+    TempDir dir;
+    const fs::path folder = dir.path() / kUnicodeFolderName;
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    EXPECT_FALSE(reading::appendWhole("DATA.TXT", writing("137\r\n"), "").failure);
+    EXPECT_EQ(fileBytes(folder / "DATA.TXT"), "137\r\n");
+    EXPECT_EQ(reading::valueLogPath(), utf8Of(folder / "DATA.TXT"));
+    fs::current_path(dir.path());
 }
 
 TEST(WindowsValueLog, FailedAppendIsCutBackToTheFileBefore) {
@@ -128,7 +152,8 @@ TEST(WindowsValueLog, FileLockedByAnotherProgramIsRefusedUntouched) {
 }
 
 // What TerminateProcess ends part way, as nothing in the program can catch it: the test runs
-// itself with --save-then-die NOTE_FOLDER in DATA.TXT's folder.
+// itself with --save-then-die NOTE_FOLDER in DATA.TXT's folder. The note's folder has a name
+// that the ANSI code page can't hold, as a user's %LOCALAPPDATA% may.
 constexpr std::string_view kBefore = "CAS ZAPISU : 00:00:00\r\nZAPIS HODNOT : \r\nearlier\r\n";
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
@@ -147,14 +172,16 @@ int saveThenDie(const char* noteFolder) {
 
 struct WindowsCutShort : testing::Test {
     TempDir dir;
-    const std::string notes = (dir.path() / "notes").string();
+    const fs::path notesFolder = dir.path() / kUnicodeFolderName / "notes";
+    const std::string notes = utf8Of(notesFolder);
     void SetUp() override {
         std::ofstream("DATA.TXT", std::ios::binary) << kBefore;
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" --save-then-die \"" +
-                               fs::path(notes).wstring() + L"\"";
-        STARTUPINFOW startup{sizeof startup};
+        std::wstring command =
+            L"\"" + std::wstring(self) + L"\" --save-then-die \"" + notesFolder.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
         PROCESS_INFORMATION child{};
         ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &child));
@@ -177,7 +204,7 @@ TEST_F(WindowsCutShort, TheNextSaveCutsItBackAndSaysSo) {
               std::string::npos)
         << *outcome.earlierSave;
     EXPECT_EQ(fileBytes("DATA.TXT"), std::string(kBefore) + "new\r\n");
-    EXPECT_TRUE(fs::is_empty(notes));
+    EXPECT_TRUE(fs::is_empty(notesFolder));
 }
 
 TEST_F(WindowsCutShort, AFileWrittenToSinceIsLeftAsItIs) {
@@ -201,8 +228,12 @@ TEST(WindowsPort, NoPermissionAsksTheAdministrator) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::setlocale(LC_CTYPE, "");  // as the program's main
-    if (argc == 3 && std::string_view(argv[1]) == "--save-then-die") return saveThenDie(argv[2]);
+    // The note's folder from the UTF-16 command line: argv has it in the ANSI code page.
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (count == 3 && std::wstring_view(arguments[1]) == L"--save-then-die")
+        return saveThenDie(utf8Of(arguments[2]).c_str());
+    LocalFree(arguments);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

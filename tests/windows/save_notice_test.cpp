@@ -1,5 +1,5 @@
-// The window's notice of a failed save names DATA.TXT's folder as Windows names it, also with
-// a Czech letter in it, which the folder's name has in the ANSI code page.
+// The window's notices and tooltips name DATA.TXT's folder and the store's folder as Windows
+// names them, also when the ANSI code page can't hold the name.
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -7,34 +7,73 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fakes.h"
 #include "form1.h"
 #include "form1_tick.h"
+#include "line_report.h"
 #include "temp_dir.h"
+#include "unicode_names.h"
 
 namespace {
 
-TEST(WindowsSaveNotice, NamesAFolderWithACzechLetterRight) {
-    TempDir dir;
-    char ansi[16] = {};
-    WideCharToMultiByte(CP_ACP, 0, L"J\u00edra", -1, ansi, sizeof ansi, nullptr, nullptr);
-    const std::filesystem::path folder = dir.path() / ansi;
-    std::filesystem::create_directories(folder / "DATA.TXT");  // a folder where the file goes
-    std::filesystem::current_path(folder);
+namespace fs = std::filesystem;
 
+QString shown(const fs::path& path) { return QString::fromStdWString(path.wstring()); }
+
+// A window whose Text4 holds "9", ready to be saved.
+struct WindowsSave : testing::Test {
+    TempDir dir;
+    const fs::path folder = dir.path() / kUnicodeFolderName;
+    fakes::RecordingLine line;
+    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+
+    void SetUp() override {
+        fs::create_directory(folder);
+        fs::current_path(folder);
+        form.show();
+        QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        line.codes = {'9'};
+        tickTimer1(form);
+    }
+    void save() { QTest::mouseClick(form.findChild<QPushButton*>("Command5"), Qt::LeftButton); }
+};
+
+TEST_F(WindowsSave, TheButtonsTooltipNamesTheFileAndItsLength) {
+    save();
+    const QString tip = form.findChild<QPushButton*>("Command5")->toolTip();
+    EXPECT_TRUE(tip.contains(shown(folder / "DATA.TXT"))) << tip.toStdString();
+    const std::string length =
+        reading::counted(fs::file_size(folder / "DATA.TXT"), "bajt", "bajty", "bajtů");
+    EXPECT_TRUE(tip.contains(QString::fromStdString("soubor má teď " + length)))
+        << tip.toStdString();
+}
+
+TEST_F(WindowsSave, AFailedSaveNamesTheFileRight) {
+    fs::create_directory(folder / "DATA.TXT");  // a folder where the file goes
+    save();
+    const auto* box = form.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(shown(folder / "DATA.TXT"))) << box->text().toStdString();
+}
+
+// The store can't make its folder (a file stands there): the notice names the folder.
+TEST(WindowsStoreNotice, NamesTheStoresFolderRight) {
+    TempDir dir;
+    const fs::path local = dir.path() / kUnicodeFolderName;
+    fs::create_directory(local);
+    std::ofstream(local / "cd4021-reader") << "not a folder";
+    const LocalAppDataSetTo set(local.c_str());
     fakes::RecordingLine line;
     window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     line.codes = {'9'};
     tickTimer1(form);
-    QTest::mouseClick(form.findChild<QPushButton*>("Command5"), Qt::LeftButton);
     const auto* box = form.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QString::fromWCharArray(L"\\J\u00edra\\DATA.TXT")))
-        << box->text().toStdString();
-    std::filesystem::current_path(dir.path());
+    EXPECT_TRUE(box->text().contains(shown(local / "cd4021-reader"))) << box->text().toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "file_path.h"
+
+#include "wide_text_windows.h"
+
+namespace reading {
+
+// Not through std::filesystem's own narrow strings: those are in the C runtime's code page.
+std::filesystem::path fileSystemPath(const std::string& path) { return rs232::wide(path); }
+
+std::string utf8Path(const std::filesystem::path& path) { return rs232::utf8(path.native()); }
+
+}  // namespace reading
