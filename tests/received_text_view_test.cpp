@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Change{"WidthThatWrapsThem", [](QWidget& v) { v.resize(60, 252); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window moved to a screen of another pixel ratio: the view draws as one made there at
+// once, not at its next resize. The tests meet a second screen when run on two_screens.json.
+TEST_F(View, DrawsAsOneMadeThereOnAScreenOfAnotherPixelRatio) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto other = std::find_if(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        return screen->devicePixelRatio() != view.devicePixelRatioF();
+    });
+    if (other == screens.end()) GTEST_SKIP() << "every screen has the same pixel ratio";
+    const std::string lines = numberedLines(20) + "alfa beta gama delta epsilon";
+    view.append(lines);
+    view.grab();  // drawn once before the move
+    view.move((*other)->geometry().topLeft());
+    QApplication::processEvents();
+    ASSERT_EQ(view.devicePixelRatioF(), (*other)->devicePixelRatio());
+    ReceivedTextView fresh;
+    fresh.move((*other)->geometry().topLeft());
+    fresh.setFont(view.font());
+    fresh.resize(view.size());
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    fresh.append(lines);
+    view.clearFocus();
+    fresh.clearFocus();
+    EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+}
 
 // A long line scrolled part-way: the rows above the top one, whose descenders would reach into
 // the top margin, are not drawn there.
