@@ -45,6 +45,21 @@ struct View : testing::Test {
     QPoint inView(std::size_t offset) {
         return view.viewport()->mapFromGlobal(view.characterRect(offset).center());
     }
+    // The view draws what a view made afresh where it is, in its font, palette and size, draws
+    // of `lines`.
+    void expectDrawnAsAFreshViewOf(const std::string& lines) {
+        ReceivedTextView fresh;
+        fresh.move(view.pos());
+        fresh.setFont(view.font());
+        fresh.setPalette(view.palette());
+        fresh.resize(view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.append(lines);
+        view.clearFocus();
+        fresh.clearFocus();
+        EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+    }
 };
 
 TEST_F(View, LongLinesWrapAtWordsWithinTheWidth) {
@@ -96,16 +111,7 @@ TEST_P(AfterAChange, TheViewLooksAsOneMadeThatWay) {
     view.append(lines);
     view.grab();  // drawn once before the change
     GetParam().apply(view);
-    ReceivedTextView fresh;
-    fresh.setFont(view.font());
-    fresh.setPalette(view.palette());
-    fresh.resize(view.size());
-    fresh.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    fresh.append(lines);
-    view.clearFocus();
-    fresh.clearFocus();
-    EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+    expectDrawnAsAFreshViewOf(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,16 +141,7 @@ TEST_F(View, DrawsAsOneMadeThereOnAScreenOfAnotherPixelRatio) {
     view.move((*other)->geometry().topLeft());
     QApplication::processEvents();
     ASSERT_EQ(view.devicePixelRatioF(), (*other)->devicePixelRatio());
-    ReceivedTextView fresh;
-    fresh.move((*other)->geometry().topLeft());
-    fresh.setFont(view.font());
-    fresh.resize(view.size());
-    fresh.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    fresh.append(lines);
-    view.clearFocus();
-    fresh.clearFocus();
-    EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+    expectDrawnAsAFreshViewOf(lines);
 }
 
 // A long line scrolled part-way: the rows above the top one, whose descenders would reach into
