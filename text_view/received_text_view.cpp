@@ -123,8 +123,9 @@ void ReceivedTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
 }
 
-// On another screen the pixel ratio may differ, and the glyphs and rows with it. Qt 6.4 tells a
-// widget of the move by this event alone (no change event), just before it repaints the window.
+// On another screen the pixel ratio may differ, which the glyph table and the rows are made for.
+// Qt 6.4 tells a widget of the move by this event, just before it repaints the window; a font
+// change comes with it only when the logical DPI differs too.
 bool ReceivedTextView::event(QEvent* event) {
     if (event->type() == QEvent::ScreenChangeInternal) layOutAgain();
     return QAbstractScrollArea::event(event);
