@@ -19,6 +19,10 @@ struct ControlRow {
     int tabIndex;
     // What a screen reader calls a box that shows only its value; empty where the caption says it.
     std::string_view accessibleName = {};
+    // What the control's tooltip tells for the whole run, UTF-8 (a box's after its name); empty
+    // for the port box and the status, whose tooltips follow the port, and for Command5, whose
+    // tooltip tells its last save.
+    std::string_view toolTip = {};
 };
 
 inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch; Qt scales logical pixels

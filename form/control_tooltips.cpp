@@ -1,8 +1,8 @@
 #include "control_tooltips.h"
 
-#include <array>
-#include <utility>
+#include <algorithm>
 
+#include "control_table.h"
 #include "line_report.h"
 
 namespace window {
@@ -16,27 +16,12 @@ QString bytes(std::uintmax_t count) {
 }  // namespace
 
 QString fixedToolTip(std::string_view name, const QString& accessibleName) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> texts = {{
-        {"Combo2", "musí být stejná, jakou posílá PICAXE."},
-        {"Combo3", "0 žádná, 1 lichá, 2 sudá, 3 mark, 4 space."},
-        {"Combo4", "5 až 8."},
-        {"Combo5", "0 jeden, 1 jeden a půl, 2 dva."},
-        {"Combo6",
-         "hodnota nic nemění. Přijatá data čekají v systému, dokud je program nepřečte, "
-         "a nic se neztratí při žádné z hodnot."},
-        {"Command1",
-         "Otevře port podle nastavení vlevo a začne číst. Jak to dopadlo, ukazuje stav pod "
-         "nastavením a jeho bublina."},
-        {"Command4", "Zavře port. Přijatý text zůstane v poli."},
-        {"Command2", "Smaže přijatý text v poli. Soubor DATA.TXT se nemění."},
-        {"Command3", "Zavře port a ukončí program."},
-    }};
-    for (const auto& [control, text] : texts) {
-        if (control != name) continue;
-        const QString says = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        return name.starts_with("Combo") ? accessibleName + QStringLiteral(": ") + says : says;
-    }
-    return {};
+    const auto rows = controlTable();
+    const auto row = std::ranges::find(rows, name, &ControlRow::name);
+    if (row == rows.end() || row->toolTip.empty()) return {};
+    const QString says =
+        QString::fromUtf8(row->toolTip.data(), static_cast<qsizetype>(row->toolTip.size()));
+    return row->kind == ControlKind::ComboBox ? accessibleName + QStringLiteral(": ") + says : says;
 }
 
 QString saveToolTip(const std::string& file, const std::optional<SavedRecord>& last) {

@@ -13,8 +13,9 @@
 
 namespace window {
 
-// The tooltip that control `name` keeps for the whole run; empty for the port box and the
-// status, whose tooltips follow the port, and for "Uložit hodnotu", which saveToolTip gives.
+// The tooltip that control `name` keeps for the whole run, from its row of the control table:
+// a box's begins with its name. Empty where the table gives none ("Uložit hodnotu" has
+// saveToolTip's).
 QString fixedToolTip(std::string_view name, const QString& accessibleName);
 
 struct SavedRecord {

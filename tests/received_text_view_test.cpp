@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,21 @@ struct View : testing::Test {
     }
     QPoint inView(std::size_t offset) {
         return view.viewport()->mapFromGlobal(view.characterRect(offset).center());
+    }
+    // The view draws what a view made afresh where it is, in its font, palette and size, draws
+    // of `lines`.
+    void expectDrawnAsAFreshViewOf(const std::string& lines) {
+        ReceivedTextView fresh;
+        fresh.move(view.pos());
+        fresh.setFont(view.font());
+        fresh.setPalette(view.palette());
+        fresh.resize(view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.append(lines);
+        view.clearFocus();
+        fresh.clearFocus();
+        EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
     }
 };
 
@@ -95,16 +111,7 @@ TEST_P(AfterAChange, TheViewLooksAsOneMadeThatWay) {
     view.append(lines);
     view.grab();  // drawn once before the change
     GetParam().apply(view);
-    ReceivedTextView fresh;
-    fresh.setFont(view.font());
-    fresh.setPalette(view.palette());
-    fresh.resize(view.size());
-    fresh.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    fresh.append(lines);
-    view.clearFocus();
-    fresh.clearFocus();
-    EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+    expectDrawnAsAFreshViewOf(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Change{"WidthThatWrapsThem", [](QWidget& v) { v.resize(60, 252); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window moved to a screen of another pixel ratio: the view draws as one made there at
+// once, not at its next resize. The tests meet a second screen when run on two_screens.json.
+TEST_F(View, DrawsAsOneMadeThereOnAScreenOfAnotherPixelRatio) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto other = std::find_if(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        return screen->devicePixelRatio() != view.devicePixelRatioF();
+    });
+    if (other == screens.end()) GTEST_SKIP() << "every screen has the same pixel ratio";
+    const std::string lines = numberedLines(20) + "alfa beta gama delta epsilon";
+    view.append(lines);
+    view.grab();  // drawn once before the move
+    view.move((*other)->geometry().topLeft());
+    QApplication::processEvents();
+    ASSERT_EQ(view.devicePixelRatioF(), (*other)->devicePixelRatio());
+    expectDrawnAsAFreshViewOf(lines);
+}
 
 // A long line scrolled part-way: the rows above the top one, whose descenders would reach into
 // the top margin, are not drawn there.

@@ -120,13 +120,23 @@ TEST_P(LineAt, TakesTheLineWithItsLineBreak) {
     EXPECT_EQ(line.end(), c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextSelection, LineAt,
-                         testing::Values(Unit{"theFirstLine", "ab c\r\nde\r\n", 2, 0, 6},
-                                         Unit{"aMiddleLine", "ab\r\nde f\r\ng", 5, 4, 10},
-                                         Unit{"theLastLineWithoutABreak", "ab\r\nde f", 6, 4, 8},
-                                         Unit{"anEmptyLine", "ab\r\n\r\ng", 4, 4, 6},
-                                         Unit{"aPieceOfALongLine", std::string(600, 'x'), 550, 512,
-                                              600}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    TextSelection, LineAt,
+    testing::Values(
+        Unit{"theFirstLine", "ab c\r\nde\r\n", 2, 0, 6},
+        Unit{"aMiddleLine", "ab\r\nde f\r\ng", 5, 4, 10},
+        Unit{"theLastLineWithoutABreak", "ab\r\nde f", 6, 4, 8},
+        Unit{"anEmptyLine", "ab\r\n\r\ng", 4, 4, 6},
+        // The model keeps a line longer than 512 bytes in pieces; a triple click takes them all.
+        Unit{"aLongLineFromItsLastPiece", std::string(600, 'x'), 550, 0, 600},
+        Unit{"aLongLineFromItsFirstPiece", "ab\r\n" + std::string(1500, 'x') + "\r\nc", 10, 4,
+             1506},
+        Unit{"aLongLineFromAMiddlePiece", "ab\r\n" + std::string(1500, 'x') + "\r\nc", 1000, 4,
+             1506},
+        // 512 bytes are a piece, and its line break one more.
+        Unit{"aLineThatFillsAPieceFromItsText", std::string(512, 'x') + "\r\nc", 100, 0, 514},
+        Unit{"aLineThatFillsAPieceFromItsLineBreak", std::string(512, 'x') + "\r\nc", 512, 0, 514},
+        Unit{"theLineAfterALongOne", std::string(700, 'x') + "\r\nab", 703, 702, 704}),
+    testing::PrintToStringParamName());
 
 }  // namespace

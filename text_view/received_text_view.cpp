@@ -123,6 +123,20 @@ void ReceivedTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
 }
 
+// On another screen the pixel ratio may differ, which the glyph table and the rows are made for.
+// Qt 6.4 tells a widget of the move by this event, just before it repaints the window; a font
+// change comes with it only when the logical DPI differs too.
+bool ReceivedTextView::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) layOutAgain();
+    return QAbstractScrollArea::event(event);
+}
+
+// The rows again for the viewport as it is now; a view that showed the end still shows it.
+void ReceivedTextView::layOutAgain() {
+    renderer_.reset(font(), viewport(), textWidthIn(viewport()));
+    scrollTo(followingEnd_ ? kEnd : top_);
+}
+
 int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
 
 int ReceivedTextView::rowHeight() const { return renderer_.rowHeight(); }
@@ -286,8 +300,7 @@ void ReceivedTextView::focusOutEvent(QFocusEvent* event) {
 
 void ReceivedTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    renderer_.reset(font(), viewport(), textWidthIn(viewport()));
-    scrollTo(followingEnd_ ? kEnd : top_);
+    layOutAgain();
 }
 
 std::size_t ReceivedTextView::offsetAt(QPoint point) const {

@@ -72,6 +72,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -106,6 +107,7 @@ private:
     void markForRepaint(const QRect& area);
     void fillInBands(QPainter& painter, const QRect& area) const;
     void syncScrollBar(Position end);
+    void layOutAgain();
     void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
     std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;

@@ -12,6 +12,12 @@ bool isWordByte(char byte) {
     return shown.isLetterOrNumber() || shown == u'_';
 }
 
+// Whether a line ends just before `offset`, the text's start counting as such an end.
+bool lineEndsBefore(const reading::ReceivedLines& text, std::size_t offset) {
+    constexpr std::size_t breakSize = reading::ReceivedLines::kLineBreak.size();
+    return offset == 0 || (offset >= breakSize && text.isLineBreakAt(offset - breakSize));
+}
+
 }  // namespace
 
 TextSelection TextSelection::wordAt(const reading::ReceivedLines& text, std::size_t offset) {
@@ -23,9 +29,22 @@ TextSelection TextSelection::wordAt(const reading::ReceivedLines& text, std::siz
     return {from, to, bytes.size()};
 }
 
+// From the piece at `offset` out to the line breaks around it: the pieces of a long line are
+// the model's, and the user sees one line.
 TextSelection TextSelection::lineAt(const reading::ReceivedLines& text, std::size_t offset) {
-    const TextUnit line = unitAt(text, offset, QAccessible::ParagraphBoundary);
-    return {line.start, line.end, text.size()};
+    constexpr std::string_view lineBreak = reading::ReceivedLines::kLineBreak;
+    const std::string_view bytes = text.bytes();
+    const TextUnit piece = unitAt(text, offset, QAccessible::ParagraphBoundary);
+    std::size_t start = piece.start, end = piece.end;
+    if (!lineEndsBefore(text, start)) {
+        const std::size_t before = bytes.substr(0, start).rfind(lineBreak);
+        start = before == std::string_view::npos ? 0 : before + lineBreak.size();
+    }
+    if (end < bytes.size() && !lineEndsBefore(text, end)) {
+        const std::size_t after = bytes.find(lineBreak, end);
+        end = after == std::string_view::npos ? bytes.size() : after + lineBreak.size();
+    }
+    return {start, end, bytes.size()};
 }
 
 }  // namespace window

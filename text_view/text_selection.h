@@ -19,8 +19,8 @@ public:
 
     // The word of letters, digits and '_' at `offset`, else the one sign or blank there.
     static TextSelection wordAt(const reading::ReceivedLines& text, std::size_t offset);
-    // The line at `offset` with its line break; a line longer than the model's pieces a piece
-    // at a time, as screen readers get its paragraphs.
+    // The whole line at `offset` with its line break, however many of the model's pieces it
+    // takes, as a triple click in Qt's text boxes selects it.
     static TextSelection lineAt(const reading::ReceivedLines& text, std::size_t offset);
 
     std::size_t anchor() const { return anchor_; }
