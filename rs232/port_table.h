@@ -38,9 +38,12 @@ struct Port : OpenDevice {
 // The port numbered `number`, or nullptr when it is not 1 to 7.
 Port* portNumbered(std::int16_t number);
 
-// What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
 // Closes the device and forgets the port until the next OPENCOM.
 void closePort(Port& port);
+
+// What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
+// Closes its device, if one is open, with what was read of it and not yet handed out.
+void closeDevice(Port& port);
 // For a port whose device has gone: opens it again once the same device is back.
 void lookForDevice(Port& port);
 // Refills the chunk from the device; false when nothing is waiting or the device has gone.

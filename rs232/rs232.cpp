@@ -28,18 +28,12 @@ void releaseDevice(int fd) {
     closeExclusive(fd);
 }
 
-void closeDevice(Port& port) {
+}  // namespace
+
+void rs232::closeDevice(Port& port) {
     if (port.fd >= 0) releaseDevice(port.fd);
     port.fd = -1;
     port.next = port.end = 0;
-}
-
-}  // namespace
-
-void rs232::closePort(Port& port) {
-    closeDevice(port);
-    port.wanted = false;
-    port.refusedUntilUnplugged = false;
 }
 
 namespace {

@@ -19,19 +19,13 @@ constexpr auto kLookInterval = std::chrono::milliseconds(250);  // for a device 
 // Asked of the driver for bytes that wait between two reads; it may keep a size of its own.
 constexpr DWORD kReceiveQueueBytes = 65536;
 
-void closeDevice(Port& port) {
+}  // namespace
+
+void rs232::closeDevice(Port& port) {
     // The driver drops DTR and RTS as the handle closes.
     if (port.handle != INVALID_HANDLE_VALUE) CloseHandle(port.handle);
     port.handle = INVALID_HANDLE_VALUE;
     port.next = port.end = 0;
-}
-
-}  // namespace
-
-void rs232::closePort(Port& port) {
-    closeDevice(port);
-    port.wanted = false;
-    port.refusedUntilUnplugged = false;
 }
 
 namespace {
