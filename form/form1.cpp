@@ -11,12 +11,10 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
-#include <filesystem>
 
 #include "connection_start.h"
 #include "control_table.h"
 #include "control_tooltips.h"
-#include "file_path.h"
 #include "notice_place.h"
 #include "port_tooltips.h"
 #include "receive_poll.h"
@@ -256,21 +254,15 @@ bool Form1::writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece)
 // A save that succeeds takes down the notice of one that failed, and the button's tooltip then
 // tells what it saved.
 void Form1::save() {
-    reading::TimeOfDay savedAt;
-    const reading::SaveOutcome outcome =
-        reading::saveValue(*this, [this, &savedAt] { return savedAt = clock_(); });
+    const reading::SaveOutcome outcome = reading::saveValue(*this, clock_);
     if (outcome.earlierSave)
         showNotice(earlierSaveBox_,
                    QStringLiteral("Soubor %1:\n%2")
-                       .arg(fromUtf8(reading::valueLogPath()), fromUtf8(*outcome.earlierSave)));
+                       .arg(fromUtf8(outcome.path), fromUtf8(*outcome.earlierSave)));
     if (outcome.failure) return;
     if (saveFailureBox_ != nullptr) saveFailureBox_->close();
-    const std::string path = reading::valueLogPath();
-    std::error_code unknown;
-    const std::uintmax_t fileBytes =
-        std::filesystem::file_size(reading::fileSystemPath(path), unknown);
-    command5_->setToolTip(
-        saveToolTip(path, SavedRecord{savedAt, receivedText().size(), unknown ? 0 : fileBytes}));
+    command5_->setToolTip(saveToolTip(
+        outcome.path, SavedRecord{outcome.time, receivedText().size(), outcome.fileBytes}));
 }
 
 void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {

@@ -5,8 +5,11 @@
 namespace reading {
 
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window) {
+    const bool wasReading = state.reception.active;
     // What had arrived before the click is the user's: a close would throw it away.
     drainReceived(state.portNumber, line, window);
+    // Where that filled the text, the window has stopped the reading already and said why.
+    if (wasReading && !state.reception.active) return;
     closeReading(state, line, window);
 }
 

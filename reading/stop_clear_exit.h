@@ -7,11 +7,13 @@ namespace reading {
 
 // Stop button: takes into the text what has arrived and not yet been read, as a tick would,
 // then closes the port and shows "COM VYPNUT"; portNumber stays, so the poll keeps asking the
-// closed port, which has nothing; the status tooltip is cleared and stays so.
+// closed port, which has nothing; the status tooltip is cleared and stays so. When what it
+// takes in fills the text, the window stops the reading there (closeReading) and says why in
+// the tooltip: the port is not closed a second time, and the reason stays.
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
-// Closes the port and shows "COM VYPNUT" without reading what is waiting: for when nothing
-// more can be held.
+// Closes the port and shows "COM VYPNUT" without reading what is waiting, and ends the
+// reception (state.reception.active): for when nothing more can be held.
 void closeReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 // Clear button: empties the received text only.

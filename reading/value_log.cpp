@@ -160,10 +160,13 @@ std::string fullPathOf(const char* name) {
 }  // namespace
 
 SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::string& noteFolder) {
-    const Opened opened = openForAppending(path);
-    if (opened.fd < 0) return {opened.refusal, {}};
-    const int fd = opened.fd;
     SaveOutcome outcome;
+    const Opened opened = openForAppending(path);
+    if (opened.fd < 0) {
+        outcome.failure = opened.refusal;
+        return outcome;
+    }
+    const int fd = opened.fd;
     if (!lockFile(fd)) {
         outcome.failure = fileFailureReason(errno);
         append_file::closeFile(fd);
@@ -189,6 +192,7 @@ SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::st
         return outcome;
     }
     if (note) note->end();
+    if (!append_file::lengthOf(fd, outcome.fileBytes)) outcome.fileBytes = 0;
     if (!append_file::closeFile(fd)) outcome.failure = fileFailureReason(errno);
     return outcome;
 }
@@ -202,8 +206,11 @@ SaveOutcome appendRecord(const char* path, TimeOfDay time, const ReaderWindow& w
 }
 
 SaveOutcome saveValue(ReaderWindow& window, const Clock& clock) {
-    SaveOutcome outcome = appendRecord(kValueLogFile, clock(), window);
-    if (outcome.failure) window.reportSaveFailure(valueLogPath(), *outcome.failure);
+    const TimeOfDay time = clock();
+    SaveOutcome outcome = appendRecord(kValueLogFile, time, window);
+    outcome.path = valueLogPath();
+    outcome.time = time;
+    if (outcome.failure) window.reportSaveFailure(outcome.path, *outcome.failure);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 // The save button: appends the time and the received text to DATA.TXT.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,10 +30,13 @@ TimeOfDay localTimeOfDay();
 using FileWriter = std::function<bool(int fd, const AfterEachPiece& afterEachPiece)>;
 
 // What a save did, in Czech: why it failed, if it did, and what it found of an earlier save to
-// the same file that was cut short, if anything.
+// the same file that was cut short, if anything; and what the window tells of a save.
 struct SaveOutcome {
     std::optional<std::string> failure;
     std::optional<std::string> earlierSave;
+    std::uint64_t fileBytes = 0;  // the file's length after the record; 0 when not known
+    std::string path;             // the file's full path (saveValue)
+    TimeOfDay time;               // the time in the record (saveValue)
 };
 
 // Appends what `write` writes to the regular file at `path` (created if missing; a FIFO, a

@@ -37,14 +37,16 @@ bool heldByAnother(int fd) {
 
 }  // namespace
 
+// A path, its own stable name, or else the n-th of the machine's serial ports; RS232_DEVICE
+// tells the path.
 PortDevice portDevice(std::int16_t port) {
     const std::string variable = "RS232_COM" + std::to_string(port);
     if (const char* mapped = std::getenv(variable.c_str()); mapped != nullptr && *mapped != '\0')
-        return {mapped, mapped};
+        return {mapped, mapped, mapped};
     const std::vector<SerialPort> ports = serialPorts();
     if (port < 1 || static_cast<std::size_t>(port) > ports.size()) return {};
     const SerialPort& found = ports[static_cast<std::size_t>(port - 1)];
-    return {found.device, found.stableName};
+    return {found.device, found.stableName, found.device};
 }
 
 std::string deviceNow(const std::string& stableName) {

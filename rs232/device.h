@@ -5,16 +5,9 @@
 #include <string>
 #include <sys/types.h>
 
+#include "port_device.h"
+
 namespace rs232 {
-
-struct PortDevice {
-    std::string path;        // empty when the port stands for no device
-    std::string stableName;  // how the same device is found again after an unplug
-};
-
-// RS232_COM<n> when set and not empty (its stable name is that path), otherwise the n-th of
-// the machine's serial ports.
-PortDevice portDevice(std::int16_t port);
 
 // Where the device called `stableName` is now; empty while it is not there.
 std::string deviceNow(const std::string& stableName);

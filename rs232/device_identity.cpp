@@ -1,10 +1,10 @@
 #include "device_identity.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 #include "device.h"
+#include "sysfs.h"
 
 namespace rs232 {
 
@@ -12,30 +12,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first line of a sysfs attribute, empty when it is not there.
-std::string attribute(const fs::path& file) {
-    std::string value;
-    std::getline(std::ifstream(file), value);
-    return value;
-}
-
 // The USB identity of the tty `ttyName`, empty when no USB device is behind it.
 std::string usbIdentity(const std::string& ttyName, const std::string& sysfs) {
     std::error_code error;
     const fs::path start = fs::canonical(fs::path(sysfs) / "class/tty" / ttyName / "device", error);
     if (error) return {};
-    std::string interface, port = attribute(start / "port_number");
-    for (fs::path at = start; at.has_relative_path() && at.filename() != "devices";
-         at = at.parent_path()) {
-        if (interface.empty()) interface = attribute(at / "bInterfaceNumber");
-        const std::string vendor = attribute(at / "idVendor");
-        if (vendor.empty()) continue;
-        const std::string serial = attribute(at / "serial");
-        return "usb " + vendor + ":" + attribute(at / "idProduct") +
-               (serial.empty() ? " socket " + at.filename().string() : " serial " + serial) +
-               " interface " + interface + " port " + (port.empty() ? "0" : port);
-    }
-    return {};
+    const fs::path devices = fs::canonical(fs::path(sysfs) / "devices", error);
+    if (error) return {};
+    const fs::path usb = usbDeviceAbove(start, devices);
+    if (usb.empty()) return {};
+    // The interface is a folder between the tty's and the USB device's.
+    std::string interface;
+    for (fs::path at = start; interface.empty() && at != usb; at = at.parent_path())
+        interface = attribute(at / "bInterfaceNumber");
+    const std::string port = attribute(start / "port_number");
+    const std::string serial = attribute(usb / "serial");
+    return "usb " + attribute(usb / "idVendor") + ":" + attribute(usb / "idProduct") +
+           (serial.empty() ? " socket " + usb.filename().string() : " serial " + serial) +
+           " interface " + interface + " port " + (port.empty() ? "0" : port);
 }
 
 // The inode and change time of the symlink `name`; empty when it is not one.

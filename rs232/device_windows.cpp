@@ -58,17 +58,19 @@ std::string portName(std::string name) {
 
 }  // namespace
 
+// RS232_COM<n> names a COM port ("COM12") or a device path such as \\.\CNCA0; otherwise the
+// number rule gives a COM port among those present now. A port is found again by its name.
 PortDevice portDevice(std::int16_t port) {
     if (std::string mapped = portName(environmentValue("RS232_COM" + std::to_string(port)));
         !mapped.empty())
-        return {mapped, mapped};
+        return {mapped, mapped, mapped};
     const std::vector<SerialPort> ports = serialPorts(true);
     std::vector<unsigned> present;
     for (const SerialPort& listed : ports) present.push_back(comNumberOf(listed.name));
     const unsigned com = comNumberFor(port, present);
     for (const SerialPort& listed : ports)
         if (com != 0 && comNumberOf(listed.name) == com)
-            return {"COM" + std::to_string(com), describe(listed)};
+            return {"COM" + std::to_string(com), "COM" + std::to_string(com), describe(listed)};
     return {};
 }
 

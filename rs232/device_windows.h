@@ -6,16 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "port_device.h"
+
 namespace rs232 {
-
-struct PortDevice {
-    std::string name;         // "COM12", or what RS232_COM<n> names; empty for no port
-    std::string description;  // what RS232_DEVICE tells of it
-};
-
-// RS232_COM<n> when set and not empty ("COM12", or a device path such as \\.\CNCA0),
-// otherwise the COM port that the number rule gives port `port` among those present now.
-PortDevice portDevice(std::int16_t port);
 
 // True while the port called `name` is there to be opened: SERIALCOMM lists a COM port while
 // its device is plugged in; a name of another form is taken to be there (the open tells).

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "rs232.h"
+#include "sysfs.h"
 
 namespace rs232 {
 
@@ -36,24 +37,6 @@ std::string socketOf(const fs::path& tty) {
     if (error) return {};
     if (device.filename().string().starts_with("tty")) device = device.parent_path();
     return device.string();
-}
-
-// The first line of a sysfs attribute, empty when there is none.
-std::string attribute(const fs::path& file) {
-    std::string line;
-    std::getline(std::ifstream(file), line);
-    return line;
-}
-
-// The USB device that `device` (a sysfs device folder) belongs to: the nearest folder above it
-// with a vendor id. Empty when it is not on USB.
-fs::path usbDeviceAbove(fs::path device, const fs::path& devices) {
-    for (; device.string().starts_with(devices.string()) && device != devices &&
-           device != device.parent_path();
-         device = device.parent_path()) {
-        if (fs::exists(device / "idVendor")) return device;
-    }
-    return {};
 }
 
 std::string productAndMaker(const fs::path& usbDevice) {

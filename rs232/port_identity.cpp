@@ -19,7 +19,7 @@ using namespace rs232;
 std::string deviceOf(std::int16_t number) {
     const Port* port = portNumbered(number);
     if (port == nullptr) return {};
-    return port->wanted ? port->device : portDevice(number).path;
+    return port->wanted ? port->device : portDevice(number).name;
 }
 
 void copyOut(const std::string& text, char* buffer, int32_t size) {

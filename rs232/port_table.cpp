@@ -12,4 +12,10 @@ Port* portNumbered(std::int16_t number) {
     return &ports[static_cast<std::size_t>(number - 1)];
 }
 
+void closePort(Port& port) {
+    closeDevice(port);
+    port.wanted = false;
+    port.refusedUntilUnplugged = false;
+}
+
 }  // namespace rs232

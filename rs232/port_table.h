@@ -9,6 +9,7 @@
 #include <string>
 
 #include "open_device.h"
+#include "port_device.h"
 
 namespace rs232 {
 
@@ -37,14 +38,24 @@ struct Port : OpenDevice {
 // The port numbered `number`, or nullptr when it is not 1 to 7.
 Port* portNumbered(std::int16_t number);
 
-// What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
 // Closes the device and forgets the port until the next OPENCOM.
 void closePort(Port& port);
+
+// What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
+// Closes its device, if one is open, with what was read of it and not yet handed out.
+void closeDevice(Port& port);
 // For a port whose device has gone: opens it again once the same device is back.
 void lookForDevice(Port& port);
 // Refills the chunk from the device; false when nothing is waiting or the device has gone.
 bool refill(Port& port);
-// The device that port `number` stands for now, as RS232_DEVICE tells it.
-std::string deviceOfNumber(std::int16_t number);
+// Whether the platform can set the framing that the codes ask for at all.
+bool framingPossible(std::int16_t parity, std::int16_t dataBits, std::int16_t stopBits);
+// Whether the port's open device is still `device` and still there, so that new settings can
+// go onto it.
+bool isStillOpenOn(const Port& port, const PortDevice& device);
+// Sets port.codes on the port's open device: RS232_OK, or why the line refused them.
+std::int16_t applySettings(Port& port);
+// Opens `device` with port.codes: RS232_OK, or why not (then nothing is left open).
+std::int16_t openOn(Port& port, const PortDevice& device);
 
 }  // namespace rs232

@@ -1,6 +1,5 @@
-// The exported routines that only read the port table, the same on every platform; OPENCOM
-// and what it takes to open, look for and read a device are the platform's (rs232.cpp,
-// rs232_windows.cpp).
+// The exported routines that only read the port table, the same on every platform; what it
+// takes to open, look for and read a device is the platform's (rs232.cpp, rs232_windows.cpp).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -39,7 +38,7 @@ extern "C" int32_t RS232_DEVICE(int16_t number, char* buffer, int32_t size) {
     if (port == nullptr) return 0;
     // A port in use stands for its own device, even when the numbering has moved on since (an
     // earlier adapter unplugged); others for what their number gives out now.
-    const std::string path = port->wanted ? port->device : deviceOfNumber(number);
+    const std::string path = port->wanted ? port->device : portDevice(number).description;
     if (buffer != nullptr && size > 0) {
         const std::size_t copied = std::min(path.size(), static_cast<std::size_t>(size) - 1);
         std::memcpy(buffer, path.data(), copied);

@@ -1,9 +1,8 @@
-// The exported routines.
+// What the library does with a port on Linux, on termios: opening, setting up, looking for,
+// reading and closing its device.
 #include "rs232.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -29,18 +28,12 @@ void releaseDevice(int fd) {
     closeExclusive(fd);
 }
 
-void closeDevice(Port& port) {
+}  // namespace
+
+void rs232::closeDevice(Port& port) {
     if (port.fd >= 0) releaseDevice(port.fd);
     port.fd = -1;
     port.next = port.end = 0;
-}
-
-}  // namespace
-
-void rs232::closePort(Port& port) {
-    closeDevice(port);
-    port.wanted = false;
-    port.refusedUntilUnplugged = false;
 }
 
 namespace {
@@ -124,40 +117,17 @@ bool rs232::refill(Port& port) {
     return false;
 }
 
-extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t dataBits,
-                           int16_t stopBits, int16_t /*timeoutMs*/, int16_t /*bufferSize*/) {
-    Port* port = portNumbered(number);
-    if (port == nullptr) return 0;
+bool rs232::framingPossible(std::int16_t parity, std::int16_t dataBits, std::int16_t stopBits) {
     termios check{};
-    if (baud <= 0 || !setFraming(check, parity, dataBits, stopBits)) {
-        closePort(*port);
-        port->failure = baud <= 0 ? RS232_RATE_REFUSED : RS232_SETTING_REFUSED;
-        return 0;
-    }
-    const PortDevice device = portDevice(number);
-    port->codes = {baud, parity, dataBits, stopBits};
-    // The same device still open: new settings on it, since a close would drop DTR and RTS
-    // and discard what the kernel has received since the last read.
-    if (port->fd >= 0 && isStillOpenAt(port->fd, device.path)) {
-        port->failure = configure(port->fd, port->codes);
-    } else {
-        closePort(*port);
-        port->failure = device.path.empty()
-                            ? std::int16_t{RS232_NO_DEVICE}
-                            : openDevice(*port, device.path, identityOf(device.path));
-    }
-    if (port->failure != RS232_OK) {
-        closePort(*port);
-        return 0;
-    }
-    port->wanted = true;
-    port->device = device.path;
-    port->stableName = device.stableName;
-    return number;
+    return setFraming(check, parity, dataBits, stopBits);
 }
 
-namespace rs232 {
+bool rs232::isStillOpenOn(const Port& port, const PortDevice& device) {
+    return port.fd >= 0 && isStillOpenAt(port.fd, device.name);
+}
 
-std::string deviceOfNumber(std::int16_t number) { return portDevice(number).path; }
+std::int16_t rs232::applySettings(Port& port) { return configure(port.fd, port.codes); }
 
-}  // namespace rs232
+std::int16_t rs232::openOn(Port& port, const PortDevice& device) {
+    return openDevice(port, device.name, identityOf(device.name));
+}

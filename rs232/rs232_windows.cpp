@@ -1,10 +1,9 @@
-// The exported routines, on the Win32 communications API.
+// What the library does with a port on Windows, on the Win32 communications API: opening,
+// setting up, looking for, reading and closing its COM port.
 #include "rs232.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "device_windows.h"
@@ -20,19 +19,13 @@ constexpr auto kLookInterval = std::chrono::milliseconds(250);  // for a device 
 // Asked of the driver for bytes that wait between two reads; it may keep a size of its own.
 constexpr DWORD kReceiveQueueBytes = 65536;
 
-void closeDevice(Port& port) {
+}  // namespace
+
+void rs232::closeDevice(Port& port) {
     // The driver drops DTR and RTS as the handle closes.
     if (port.handle != INVALID_HANDLE_VALUE) CloseHandle(port.handle);
     port.handle = INVALID_HANDLE_VALUE;
     port.next = port.end = 0;
-}
-
-}  // namespace
-
-void rs232::closePort(Port& port) {
-    closeDevice(port);
-    port.wanted = false;
-    port.refusedUntilUnplugged = false;
 }
 
 namespace {
@@ -122,40 +115,19 @@ bool rs232::refill(Port& port) {
     return false;
 }
 
-extern "C" int16_t OPENCOM(int16_t number, int32_t baud, int16_t parity, int16_t dataBits,
-                           int16_t stopBits, int16_t /*timeoutMs*/, int16_t /*bufferSize*/) {
-    Port* port = portNumbered(number);
-    if (port == nullptr) return 0;
+bool rs232::framingPossible(std::int16_t parity, std::int16_t dataBits, std::int16_t stopBits) {
     DCB check{};
-    if (baud <= 0 || !setFraming(check, parity, dataBits, stopBits)) {
-        closePort(*port);
-        port->failure = baud <= 0 ? RS232_RATE_REFUSED : RS232_SETTING_REFUSED;
-        return 0;
-    }
-    const PortDevice device = portDevice(number);
-    port->codes = {baud, parity, dataBits, stopBits};
-    // The same port still open: new settings on it, since a close would drop DTR and RTS and
-    // discard what the driver has received since the last read.
-    if (port->handle != INVALID_HANDLE_VALUE && port->stableName == device.name &&
-        isStillThere(port->handle)) {
-        port->failure = configure(port->handle, port->codes);
-    } else {
-        closePort(*port);
-        port->failure =
-            device.name.empty() ? std::int16_t{RS232_NO_DEVICE} : openDevice(*port, device.name);
-    }
-    if (port->failure != RS232_OK) {
-        closePort(*port);
-        return 0;
-    }
-    port->wanted = true;
-    port->device = device.description;
-    port->stableName = device.name;
-    return number;
+    return setFraming(check, parity, dataBits, stopBits);
 }
 
-namespace rs232 {
+// A port is found again by its name, which its handle does not tell.
+bool rs232::isStillOpenOn(const Port& port, const PortDevice& device) {
+    return port.handle != INVALID_HANDLE_VALUE && port.stableName == device.stableName &&
+           isStillThere(port.handle);
+}
 
-std::string deviceOfNumber(std::int16_t number) { return portDevice(number).description; }
+std::int16_t rs232::applySettings(Port& port) { return configure(port.handle, port.codes); }
 
-}  // namespace rs232
+std::int16_t rs232::openOn(Port& port, const PortDevice& device) {
+    return openDevice(port, device.name);
+}

@@ -78,11 +78,15 @@ public:
     std::vector<std::string> saveFailures;  // the reasons
     std::string failedFile;
     std::function<void()> onEndProgram;  // to see what had happened by then
+    std::function<void()> onAppend;      // to act as a window that can hold no more
 
     reading::SettingTexts settingTexts() const override { return texts; }
     void showStatus(std::string_view s) override { status = s; }
     void explainStatus(std::string_view e) override { explanation = e; }
-    void appendReceived(std::string_view bytes) override { received += bytes; }
+    void appendReceived(std::string_view bytes) override {
+        received += bytes;
+        if (onAppend) onAppend();
+    }
     void repaintReceived() override { ++repaints; }
     void clearReceived() override { received.clear(); }
     bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {

@@ -31,6 +31,25 @@ TEST_F(StopClearExit, StopTakesWhatHasArrivedBeforeItCloses) {
     EXPECT_EQ(window.status, "COM VYPNUT");
 }
 
+// The window stops the reading itself when what Stop takes in fills the text: the port is
+// closed once, what the window said of it stays, and a further Stop closes again.
+TEST_F(StopClearExit, StopWhoseBytesFillTheTextLeavesTheWindowsStopAsItWas) {
+    state.reception.active = true;
+    line.codes = {'1'};
+    window.onAppend = [&] {
+        reading::closeReading(state, line, window);
+        window.explainStatus("full");
+    };
+    reading::stopReading(state, line, window);
+    EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});
+    EXPECT_EQ(window.status, "COM VYPNUT");
+    EXPECT_EQ(window.explanation, "full");
+
+    reading::stopReading(state, line, window);
+    EXPECT_EQ(line.closes, (std::vector<std::int16_t>{4, 4}));
+    EXPECT_EQ(window.explanation, "");
+}
+
 TEST_F(StopClearExit, WindowClosingOnlyClosesThePort) {
     reading::windowClosing(state, line);
     EXPECT_EQ(line.closes, std::vector<std::int16_t>{4});
