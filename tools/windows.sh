@@ -6,14 +6,16 @@
 # Usage: tools/windows.sh [BUILD_DIR]   (default build-windows)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-    ninja-build wine64 wine nsis googletest xvfb xdotool python3
+    ninja-build wine64 wine nsis googletest xvfb xdotool x11-utils xclip imagemagick python3
 build=${1:-$REPO_ROOT/build-windows}
 
 "$REPO_ROOT/tools/windows/build_qt.sh" 8
 qt=$("$REPO_ROOT/tools/windows/qt_prefix.sh")
 BUILD_TARGETS=picaxe-sim setup_build "$REPO_ROOT/build"
 
+# The toolchain file of this tree: the cached Qt names the one of the tree that built it.
 "$qt/bin/qt-cmake" -S "$REPO_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$REPO_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim"
 cmake --build "$build" --parallel 4
 

@@ -230,7 +230,7 @@ def main():
         check(twice in (copied or ""),
               "every byte picaxe-sim sent shows, as Windows-1250, in order")
 
-        # Back from the text box past Uložit hodnotu to Stop načítání, then on to Uložit hodnotu.
+        # From the text box back past Uložit hodnotu to Stop načítání, then to Uložit hodnotu.
         key("shift+Tab", "shift+Tab", "space", "Tab")
         before = time.strftime("%H:%M:%S")
         key("space")
