@@ -231,7 +231,10 @@ def main():
               "every byte picaxe-sim sent shows, as Windows-1250, in order")
 
         # From the text box back past Uložit hodnotu to Stop načítání, then to Uložit hodnotu.
-        key("shift+Tab", "shift+Tab", "space", "Tab")
+        key("shift+Tab", "shift+Tab", "space")
+        check(shows_as(window, work, label, os.path.join(references, "0-window.png"),
+                       "stopped.png"), "Stop načítání shows COM VYPNUT")
+        key("Tab")
         before = time.strftime("%H:%M:%S")
         key("space")
         data = os.path.join(work, "DATA.TXT")
@@ -275,9 +278,10 @@ def main():
             return [w for w in visible_windows() - shown_before if window_size(w) == tip_size]
 
         tips = wait_for(tooltips, 10, pause=0.2)
-        # Qt fades a tooltip in, which under Wine makes it a layered window: its antialiased
-        # letters come out a few levels off Qt's own drawing of it (at most 6 were seen), while
-        # another text differs by far more.
+        # On the screen the tooltip's antialiased letters come out a few levels off Qt's own
+        # drawing of the same tooltip (at most 6 of 255 were seen; its background and geometry
+        # are exact), likely as Qt fades it in through a layered window, which Wine draws on its
+        # own; another text differs by far more.
         check(bool(tips) and shows_as(tips[0], work, (0, 0) + tip_size, tip_reference,
                                       "tooltip.png", levels=16),
               "pointing at the status shows the reason in its tooltip")

@@ -2,8 +2,9 @@
 // compare pixel for pixel with what the real program's window shows. Run beside the real program,
 // in the same Wine prefix, it draws with the same DLLs, style and fonts.
 //
-// status_reference FOLDER PORT_TEXT...   for the n-th port text (from 1), after a start with the
-// port box reading it, writes into FOLDER:
+// status_reference FOLDER PORT_TEXT...   writes into FOLDER 0-window.png, the window's client
+// area before any start, and for the n-th port text (from 1), after a start with the port box
+// reading it:
 //   n-window.png   the window's client area;
 //   n-tooltip.png  Label1's tooltip, as its window draws it;
 //   n-tooltip.txt  the tooltip's text, in UTF-8;
@@ -70,7 +71,8 @@ int main(int argc, char* argv[]) {
                                                                .arg(place.top())
                                                                .arg(place.width())
                                                                .arg(place.height())
-                                                               .toUtf8());
+                                                               .toUtf8()) &&
+                   form.grab().save(folder.filePath("0-window.png"));
 
     for (int n = 1; n < argc - 1; ++n) {
         QToolTip::hideText();
