@@ -191,6 +191,8 @@ def main():
         run("wine", "reg", "add", r"HKLM\Software\Wine\Ports", "/v", "COM2", "/d",
             os.ttyname(quiet_device), "/f", stdout=subprocess.DEVNULL)
         os.close(quiet_device)
+        # Nothing on COM7. (Wine gives the machine's own serial ports the COM numbers left free:
+        # where it has five or more besides, COM7 is one of them and the reason is another.)
         subprocess.run(["wine", "reg", "delete", r"HKLM\Software\Wine\Ports", "/v", "COM7", "/f"],
                        capture_output=True)
         subprocess.run(["wineserver", "-k"])
@@ -206,8 +208,8 @@ def main():
         with open(os.path.join(references, "label.txt")) as place_file:
             label = tuple(int(n) for n in place_file.read().split())
         with open(os.path.join(references, "2-tooltip.txt"), encoding="utf-8") as tip_file:
-            check(tip_file.read() == MISSING_REASON,
-                  "Form1 explains a start on port 7 with: " + MISSING_REASON)
+            reason = tip_file.read()
+        check(reason == MISSING_REASON, "Form1 explains a start on port 7 with: " + reason)
 
         with open(os.path.join(work, "program.log"), "wb") as log:
             program = subprocess.Popen(["wine", os.path.join(program_folder, "cd4021-reader.exe")],
