@@ -6,7 +6,7 @@
 # Usage: tools/windows.sh [BUILD_DIR]   (default build-windows)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-    ninja-build wine64 wine nsis googletest xvfb xdotool python3 \
+    ninja-build wine64 wine nsis googletest xvfb xdotool x11-utils xclip imagemagick python3 \
     fonts-liberation fonts-dejavu-core python3-fonttools
 build=${1:-$REPO_ROOT/build-windows}
 
