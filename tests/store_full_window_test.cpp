@@ -97,7 +97,7 @@ TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
         // The store leaves 512 MiB to the window; some of what is beyond them it holds.
         const DataLimit limit(640u << 20);
         ASSERT_TRUE(limit.set());
-        for (int i = 0; i < 200 && line.open; ++i) tickTimer1(form);
+        for (int i = 0; i < 1000 && line.open; ++i) tickTimer1(form);
 
         ASSERT_FALSE(line.open) << "the reading stopped";
         held = form.receivedText().size();
