@@ -77,9 +77,6 @@ private:
 };
 
 TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator needs its memory";
-#endif
     TempDir dir;
     std::ofstream("cache") << "not a folder";
     setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);

@@ -197,7 +197,6 @@ TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
 // store stops while the rest of the program can still have memory (512 MiB): a window that is
 // to say why needs some.
 TEST(TextStore, WhenMemoryCantGrowItSaysSoAndKeepsWhatItHolds) {
-    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the sanitizer's allocator needs its memory";
     EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 600u << 20, [] {
         TextStore store("");
         const bool filled = fillsUp(store);
