@@ -31,9 +31,11 @@ bool emptyFile(int fd, char* base, std::size_t size);
 // and the addresses holding nothing, when it can't be.
 bool mapFile(char* base, std::size_t size, int fd);
 // Memory, readable and writable, behind [at, at + count) of the range, what is before `at`
-// staying readable as it was (the file, `fd`, or memory). False, with the addresses held
-// again, when there is no memory for it.
-bool mapMemory(char* base, std::size_t size, int fd, std::size_t at, std::size_t count);
+// staying readable as it was (the file, `fd`, or memory), where `headroom` more memory could be
+// had beside it for the rest of the program. False, with the addresses held again, when there
+// is no memory for both.
+bool mapMemory(char* base, std::size_t size, int fd, std::size_t at, std::size_t count,
+               std::size_t headroom);
 // Nothing behind any of the addresses: no mapping in place of several, which needs no memory.
 void unmapAll(char* base, std::size_t size);
 // The file's pages in [at, at + count) leave the program's resident memory; they stay in the

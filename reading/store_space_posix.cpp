@@ -29,6 +29,22 @@ char* reserve(std::size_t size, std::size_t headroom) {
 
 void release(char* base, std::size_t size) { munmap(base, size); }
 
+namespace {
+
+// Whether `headroom` more memory could be had now. Asked apart from the store's addresses: Linux
+// counts memory mapped over addresses already held as adding nothing to them, so it passes
+// `ulimit -d` while the process is within the limit and may leave it past, with no memory left
+// for anything else.
+bool roomFor(std::size_t headroom) {
+    void* room =
+        mmap(nullptr, headroom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) return false;
+    munmap(room, headroom);
+    return true;
+}
+
+}  // namespace
+
 int openNamelessFile(const std::string& folder) {
     // Nameless from the start, so that it can't outlive the program; where the file system
     // can't make such a file, one made with a name and unlinked at once.
@@ -58,14 +74,15 @@ bool mapFile(char* base, std::size_t size, int fd) {
     return mmap(base, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) != MAP_FAILED;
 }
 
-bool mapMemory(char* base, std::size_t, int, std::size_t at, std::size_t count) {
+bool mapMemory(char* base, std::size_t, int, std::size_t at, std::size_t count,
+               std::size_t headroom) {
     if (mmap(base + at, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-             0) != MAP_FAILED)
+             0) != MAP_FAILED &&
+        roomFor(headroom))
         return true;
     // A mapping that fails may have taken the one before it along: the addresses are held
     // again, so that nothing else is put there.
-    (void)mmap(base + at, count, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
-               -1, 0);
+    unmapAll(base + at, count);
     return false;
 }
 

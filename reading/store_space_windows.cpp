@@ -50,6 +50,14 @@ bool readAll(HANDLE file, char* into, std::size_t count) {
     return true;
 }
 
+// Whether `headroom` more memory could be committed now, beside what the store took.
+bool roomFor(std::size_t headroom) {
+    void* room = VirtualAlloc(nullptr, headroom, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (room == nullptr) return false;
+    VirtualFree(room, 0, MEM_RELEASE);
+    return true;
+}
+
 }  // namespace
 
 std::size_t pageSize() {
@@ -147,19 +155,23 @@ bool mapFile(char* base, std::size_t size, int fd) {
 
 // Windows can't put memory under part of a view: the whole range turns into memory, and the
 // bytes before `at` are read back into it from the file, which is what a full disk leaves.
-bool mapMemory(char* base, std::size_t size, int fd, std::size_t at, std::size_t count) {
+bool mapMemory(char* base, std::size_t size, int fd, std::size_t at, std::size_t count,
+               std::size_t headroom) {
     if (isView(base)) {
         vacate(base);
         holdAgain(base, size);
         if (VirtualAlloc(base, at + count, MEM_COMMIT, PAGE_READWRITE) == nullptr ||
-            !readAll(handleOf(fd), base, at)) {
+            !readAll(handleOf(fd), base, at) || !roomFor(headroom)) {
             VirtualFree(base, 0, MEM_RELEASE);
             holdAgain(base, size);
             return false;
         }
         return true;
     }
-    return VirtualAlloc(base + at, count, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+    if (VirtualAlloc(base + at, count, MEM_COMMIT, PAGE_READWRITE) != nullptr && roomFor(headroom))
+        return true;
+    VirtualFree(base + at, count, MEM_DECOMMIT);
+    return false;
 }
 
 void unmapAll(char* base, std::size_t size) {

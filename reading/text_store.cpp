@@ -19,7 +19,9 @@ namespace {
 constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
 // Where the address space is short (`ulimit -v`), a smaller range still holds hours of text.
 constexpr std::size_t kSmallestReservation = std::size_t{16} << 20;
-// What is left to the rest of the program there: the window's threads need their stacks.
+// What is left to the rest of the program there, and of memory when the text is held in memory
+// (`ulimit -d`): the window's threads need their stacks, and Qt starts more as it draws, so
+// that, once nothing more can be held, the window can still say so, save and clear.
 constexpr std::size_t kHeadroom = std::size_t{512} << 20;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;   // what a save writes at once
@@ -151,7 +153,7 @@ bool TextStore::spillToMemory(int error) {
 bool TextStore::mapMemoryUpTo(std::size_t end) {
     if (end <= memoryEnd_) return true;
     const std::size_t newEnd = std::min(roundUp(end, kMemoryStep), reserved_);
-    if (!store_space::mapMemory(base_, reserved_, fd_, memoryEnd_, newEnd - memoryEnd_))
+    if (!store_space::mapMemory(base_, reserved_, fd_, memoryEnd_, newEnd - memoryEnd_, kHeadroom))
         return false;
     memoryEnd_ = newEnd;
     return true;

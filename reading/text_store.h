@@ -4,7 +4,8 @@
 // pages it out and reads it back, so what is held costs disk, not memory. When that file can't
 // be had or written (no folder, a full disk), the rest is held in memory: nothing is dropped.
 // When neither the addresses nor memory can take more, an append holds nothing and says so:
-// what is held stays, and a clear makes room again.
+// what is held stays, and a clear makes room again. Memory is taken only while some is left
+// beside it, so that the program can still tell the user and save what is held.
 #pragma once
 
 #include <cerrno>

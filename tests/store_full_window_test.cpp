@@ -1,5 +1,6 @@
 // The window when nothing more of the received text can be held: memory limited (`ulimit -d`)
-// while the text is held in memory, as it is when the cache folder can't be had, or every
+// while the text is held in memory, as it is when the cache folder can't be had (the limit stays
+// on while the window tells the user, saves and clears, as it does for a whole run), or every
 // address the store reserved used (fewer under `ulimit -v`).
 #include <QLabel>
 #include <QMessageBox>
@@ -115,10 +116,26 @@ std::size_t mappedSize(const std::string& folder) {
     return 0;
 }
 
+// The memory that the process may write limited to `extra` bytes more than it uses now; the
+// limit it had comes back when this goes, however the test ends.
+class DataLimit {
+public:
+    explicit DataLimit(std::size_t extra) {
+        getrlimit(RLIMIT_DATA, &before_);
+        const rlimit limited{vmData() + extra, before_.rlim_max};
+        set_ = setrlimit(RLIMIT_DATA, &limited) == 0;
+    }
+    ~DataLimit() { setrlimit(RLIMIT_DATA, &before_); }
+    DataLimit(const DataLimit&) = delete;
+    DataLimit& operator=(const DataLimit&) = delete;
+    bool set() const { return set_; }
+
+private:
+    rlimit before_{};
+    bool set_ = false;
+};
+
 TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator needs its memory";
-#endif
     TempDir dir;
     std::ofstream("cache") << "not a folder";
     setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
@@ -131,38 +148,41 @@ TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
     };
     click("Command1");
 
-    rlimit unlimited{};
-    getrlimit(RLIMIT_DATA, &unlimited);
-    const rlim_t limit = vmData() + (64u << 20);
-    const rlimit limited{limit, unlimited.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_DATA, &limited), 0);
-    for (int i = 0; i < 200 && line.open; ++i) tickTimer1(form);
-    setrlimit(RLIMIT_DATA, &unlimited);
+    std::size_t held = 0;
+    {
+        // The store leaves 512 MiB to the window; some of what is beyond them it holds.
+        const DataLimit limit(640u << 20);
+        ASSERT_TRUE(limit.set());
+        for (int i = 0; i < 1000 && line.open; ++i) tickTimer1(form);
 
-    ASSERT_FALSE(line.open) << "the reading stopped";
-    const std::size_t held = form.receivedText().size();
-    EXPECT_GE(held, 16u << 20);
-    EXPECT_EQ(form.receivedText().find_first_not_of('5'), std::string_view::npos);
-    auto* label1 = form.findChild<QLabel*>("Label1");
-    EXPECT_EQ(label1->text(), "COM VYPNUT");
-    EXPECT_TRUE(label1->toolTip().contains(QString::fromUtf8("Čtení se zastavilo")));
-    bool told = false;
-    for (const QMessageBox* box : form.findChildren<QMessageBox*>())
-        told = told || (box->isVisible() && !box->isModal() &&
-                        box->text().contains(QString::fromUtf8("není volná paměť")));
-    EXPECT_TRUE(told);
+        ASSERT_FALSE(line.open) << "the reading stopped";
+        held = form.receivedText().size();
+        EXPECT_GE(held, 16u << 20);
+        EXPECT_EQ(form.receivedText().find_first_not_of('5'), std::string_view::npos);
+        auto* label1 = form.findChild<QLabel*>("Label1");
+        EXPECT_EQ(label1->text(), "COM VYPNUT");
+        EXPECT_TRUE(label1->toolTip().contains(QString::fromUtf8("Čtení se zastavilo")));
+        QMessageBox* notice = nullptr;
+        for (QMessageBox* box : form.findChildren<QMessageBox*>())
+            if (box->isVisible() && !box->isModal() &&
+                box->text().contains(QString::fromUtf8("není volná paměť")))
+                notice = box;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->grab().isNull()) << "there is memory left to draw the notice";
+        EXPECT_FALSE(form.grab().isNull()) << "and the window";
 
-    click("Command5");
+        click("Command5");
+        click("Command2");
+        EXPECT_EQ(form.receivedText().size(), 0u);
+        click("Command1");
+        tickTimer1(form);
+        EXPECT_TRUE(line.open) << "the clear gave the memory back";
+        EXPECT_EQ(form.receivedText().size(), 1u << 20);
+    }
+    // Read back with the limit off: the test's copy of the file is no part of the program's use.
     const std::vector<SavedRecord> saved = savedRecords(fileBytes(dir.path() / "DATA.TXT"));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].text.size(), held);
-
-    click("Command2");
-    EXPECT_EQ(form.receivedText().size(), 0u);
-    click("Command1");
-    tickTimer1(form);
-    EXPECT_TRUE(line.open);
-    EXPECT_EQ(form.receivedText().size(), 1u << 20);
     for (QMessageBox* box : form.findChildren<QMessageBox*>()) box->close();
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -192,15 +193,19 @@ TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
     }));
 }
 
-// Held in memory (no folder), with the memory a process may write limited (`ulimit -d`).
+// Held in memory (no folder), with the memory a process may write limited (`ulimit -d`). The
+// store stops while the rest of the program can still have memory (512 MiB): a window that is
+// to say why needs some.
 TEST(TextStore, WhenMemoryCantGrowItSaysSoAndKeepsWhatItHolds) {
-    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the sanitizer's allocator needs its memory";
-    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 80u << 20, [] {
+    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 600u << 20, [] {
         TextStore store("");
         const bool filled = fillsUp(store);
         const bool told = store.full().error == ENOMEM && store.size() >= (16u << 20);
+        char* volatile room = new (std::nothrow) char[std::size_t{256} << 20];
+        const bool roomLeft = room != nullptr;
+        delete[] room;
         store.clear();
-        return filled && told && store.append("again") == 5 && store.full().error == 0;
+        return filled && told && roomLeft && store.append("again") == 5 && store.full().error == 0;
     }));
 }
 
