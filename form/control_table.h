@@ -20,8 +20,8 @@ struct ControlRow {
     // What a screen reader calls a box that shows only its value; empty where the caption says it.
     std::string_view accessibleName = {};
     // What the control's tooltip tells for the whole run, UTF-8 (a box's after its name); empty
-    // for the port box and the status, whose tooltips follow the port, and for Command5, whose
-    // tooltip tells its last save.
+    // for the port box and the status, whose tooltips follow the port, for Command5, whose
+    // tooltip tells its last save, and for the heading and the text box.
     std::string_view toolTip = {};
 };
 

@@ -1,7 +1,5 @@
 #include "control_tooltips.h"
 
-#include <algorithm>
-
 #include "control_table.h"
 #include "line_report.h"
 
@@ -15,13 +13,11 @@ QString bytes(std::uintmax_t count) {
 
 }  // namespace
 
-QString fixedToolTip(std::string_view name, const QString& accessibleName) {
-    const auto rows = controlTable();
-    const auto row = std::ranges::find(rows, name, &ControlRow::name);
-    if (row == rows.end() || row->toolTip.empty()) return {};
+QString fixedToolTip(const ControlRow& row, const QString& accessibleName) {
+    if (row.toolTip.empty()) return {};
     const QString says =
-        QString::fromUtf8(row->toolTip.data(), static_cast<qsizetype>(row->toolTip.size()));
-    return row->kind == ControlKind::ComboBox ? accessibleName + QStringLiteral(": ") + says : says;
+        QString::fromUtf8(row.toolTip.data(), static_cast<qsizetype>(row.toolTip.size()));
+    return row.kind == ControlKind::ComboBox ? accessibleName + QStringLiteral(": ") + says : says;
 }
 
 QString saveToolTip(const std::string& file, const std::optional<SavedRecord>& last) {

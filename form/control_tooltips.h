@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "value_log.h"
 
 namespace window {
 
-// The tooltip that control `name` keeps for the whole run, from its row of the control table:
-// a box's begins with its name. Empty where the table gives none ("Uložit hodnotu" has
+struct ControlRow;
+
+// The tooltip that a control keeps for the whole run, from its row of the control table: a
+// box's begins with its name. Empty where the row gives none ("Uložit hodnotu" has
 // saveToolTip's).
-QString fixedToolTip(std::string_view name, const QString& accessibleName);
+QString fixedToolTip(const ControlRow& row, const QString& accessibleName);
 
 struct SavedRecord {
     reading::TimeOfDay time;

@@ -14,8 +14,8 @@ namespace {
 
 using namespace rs232;
 
-// As RS232_DEVICE: a port in use stands for its own device, others for what their number
-// gives out now.
+// The device a port number stands for: a port in use its own device, others what their
+// number gives out now.
 std::string deviceOf(std::int16_t number) {
     const Port* port = portNumbered(number);
     if (port == nullptr) return {};

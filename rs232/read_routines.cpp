@@ -1,5 +1,6 @@
-// The exported routines that only read the port table, the same on every platform; what it
-// takes to open, look for and read a device is the platform's (rs232.cpp, rs232_windows.cpp).
+// The exported routines that read from ports already in the table, close them and describe
+// them, the same on every platform; what it takes to open, look for and read a device is the
+// platform's (rs232.cpp, rs232_windows.cpp).
 #include <algorithm>
 #include <cstring>
 #include <string>
