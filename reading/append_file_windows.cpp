@@ -15,7 +15,7 @@ namespace reading::append_file {
 
 namespace {
 
-using rs232::wide;
+using wide_text::wide;
 
 // FILETIME counts 100 ns from 1601; timespec, seconds from 1970.
 constexpr std::int64_t kTicksTo1970 = 116444736000000000;

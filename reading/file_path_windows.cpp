@@ -5,8 +5,8 @@
 namespace reading {
 
 // Not through std::filesystem's own narrow strings: those are in the C runtime's code page.
-std::filesystem::path fileSystemPath(const std::string& path) { return rs232::wide(path); }
+std::filesystem::path fileSystemPath(const std::string& path) { return wide_text::wide(path); }
 
-std::string utf8Path(const std::filesystem::path& path) { return rs232::utf8(path.native()); }
+std::string utf8Path(const std::filesystem::path& path) { return wide_text::utf8(path.native()); }
 
 }  // namespace reading

@@ -74,7 +74,7 @@ std::string cacheFolder() {
     const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), size);
     if (length == 0 || length >= size) return {};
     local.resize(length);
-    return rs232::utf8(local) + "\\cd4021-reader";
+    return wide_text::utf8(local) + "\\cd4021-reader";
 }
 
 // Windows gives back only whole reservations: the headroom is tried, then left.
@@ -93,7 +93,7 @@ int openNamelessFile(const std::string& folder) {
         const std::string name = folder + "\\received-" + std::to_string(GetCurrentProcessId()) +
                                  "-" + std::to_string(made++);
         const HANDLE file = CreateFileW(
-            rs232::wide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            wide_text::wide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
                 FILE_FLAG_DELETE_ON_CLOSE,
             nullptr);

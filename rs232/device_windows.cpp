@@ -10,6 +10,9 @@
 
 namespace rs232 {
 
+using wide_text::utf8;
+using wide_text::wide;
+
 namespace {
 
 // A folder can't be opened as a file at all: Windows calls that "access denied" too.

@@ -14,6 +14,8 @@
 
 namespace rs232 {
 
+using wide_text::utf8;
+
 namespace {
 
 // A REG_SZ value as read, up to its first NUL (the registry need not end it with one).

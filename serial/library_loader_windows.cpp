@@ -32,7 +32,7 @@ void* openLibrary(const std::string& fileName) {
     const std::wstring folder = programFolder();
     if (folder.empty() || fileName.empty()) return nullptr;
     // A full path: what the library itself needs comes from its own folder and System32 only.
-    const std::wstring path = folder + rs232::wide(fileName);
+    const std::wstring path = folder + wide_text::wide(fileName);
     return LoadLibraryExW(path.c_str(), nullptr,
                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace rs232 {
+namespace wide_text {
 
 std::string utf8(std::wstring_view text) {
     if (text.empty()) return {};
@@ -23,4 +23,4 @@ std::wstring wide(std::string_view text) {
     return converted;
 }
 
-}  // namespace rs232
+}  // namespace wide_text
