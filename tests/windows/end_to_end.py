@@ -8,7 +8,8 @@ picaxe-sim. With the window's tab order (the captions have no access keys) and S
 on the default port, and the received text, selected and copied, reaches the X clipboard through
 Wine's bridge; it stops, saves, and DATA.TXT is read back from its working folder byte for byte;
 a start on port 7, which has nothing behind it, shows COM CHYBA with its Czech reason in the
-label's tooltip; the exit button ends it.
+label's tooltip (on a machine with five or more serial ports of its own, a start on "8 COM8",
+below); the exit button ends it.
 
 Wine has no UI Automation bridge, and Qt's controls are no windows of their own that another
 program could ask for their text: what the status label and its tooltip say can be known only
@@ -18,6 +19,7 @@ text; the real window's pixels must equal those.
 
 A Wine prefix of its own, since the COM mapping takes a restart of its server.
 """
+import glob
 import os
 import re
 import shutil
@@ -30,6 +32,7 @@ TITLE = "NAČÍTÁNÍ CD4021 PICAXEM"
 # Every byte value but LF and CR, then a value line as the PICAXE sends it.
 STREAM = bytes(b for b in range(256) if b not in (10, 13)) + b"137\r\n"
 MISSING_REASON = "COM7: zařízení nebylo nalezeno. Připojte kabel, nebo vyberte jiný port."
+OUT_OF_RANGE_REASON = "„8 COM8“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."
 HEADER = re.compile(rb"CAS ZAPISU : (\d\d:\d\d:\d\d)\r\nZAPIS HODNOT : \r\n")
 
 failures = []
@@ -160,9 +163,22 @@ def window_position(window):
     return (int(corner[1]), int(corner[2])) if corner else None
 
 
+def failing_start():
+    """The port text of a start that must fail, and the reason Form1 must give for it.
+
+    Wine gives the machine's own serial devices the COM numbers left free: with COM1 and COM2
+    mapped here, five or more of them reach COM7, and the program's number rule gives any port
+    past COM7 a free number too, so no number from 1 to 7 is then without a port. There a text
+    that reads as port 8 stands in: no open is tried, and the start fails as well."""
+    own = [d for pattern in ("/dev/ttyS*", "/dev/ttyUSB*", "/dev/ttyACM*")
+           for d in glob.glob(pattern)]
+    return ("7 COM7", MISSING_REASON) if len(own) < 5 else ("8 COM8", OUT_OF_RANGE_REASON)
+
+
 def main():
     prefix, simulator, package, reference_program = sys.argv[1:5]
     here = os.path.dirname(os.path.abspath(__file__))
+    failing_port, failing_reason = failing_start()
     os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
     run(os.path.join(here, "wine_prefix.sh"))
     work = tempfile.mkdtemp(prefix="cd4021-end-to-end-")
@@ -191,25 +207,25 @@ def main():
         run("wine", "reg", "add", r"HKLM\Software\Wine\Ports", "/v", "COM2", "/d",
             os.ttyname(quiet_device), "/f", stdout=subprocess.DEVNULL)
         os.close(quiet_device)
-        # Nothing on COM7. (Wine gives the machine's own serial ports the COM numbers left free:
-        # where it has five or more besides, COM7 is one of them and the reason is another.)
+        # Nothing on COM7 but what Wine gives it (failing_start).
         subprocess.run(["wine", "reg", "delete", r"HKLM\Software\Wine\Ports", "/v", "COM7", "/f"],
                        capture_output=True)
         subprocess.run(["wineserver", "-k"])
         run("wineserver", "-w")
         run(os.path.join(here, "wine_prefix.sh"))
 
-        # The states to compare: 1 after a start that opens a port, 2 after one on port 7.
+        # The states to compare: 1 after a start that opens a port, 2 after the failing one.
         # Into a file: a pipe would be held open by the prefix's services that Wine starts.
         with open(os.path.join(work, "status_reference.log"), "wb") as log:
             run("wine", os.path.join(program_folder, "status_reference.exe"), references,
-                "2 COM2", "7 COM7", cwd=references, stdout=log, stderr=log)
+                "2 COM2", failing_port, cwd=references, stdout=log, stderr=log)
         os.close(quiet)
         with open(os.path.join(references, "label.txt")) as place_file:
             label = tuple(int(n) for n in place_file.read().split())
         with open(os.path.join(references, "2-tooltip.txt"), encoding="utf-8") as tip_file:
             reason = tip_file.read()
-        check(reason == MISSING_REASON, "Form1 explains a start on port 7 with: " + reason)
+        check(reason == failing_reason,
+              f"Form1 explains a start on {failing_port} with: {reason}")
 
         with open(os.path.join(work, "program.log"), "wb") as log:
             program = subprocess.Popen(["wine", os.path.join(program_folder, "cd4021-reader.exe")],
@@ -256,12 +272,12 @@ def main():
         copied = copy_received(lambda copied: copied == as_copied(text), 10)
         check(copied == as_copied(text), "the text box holds what was saved, byte for byte")
 
-        # From the text box on to the port box: type port 7, and back to Start načítání.
+        # From the text box on to the port box: type the failing port, back to Start načítání.
         key(*["Tab"] * 8, "ctrl+a")
-        run("xdotool", "type", "--delay", "50", "7 COM7")
+        run("xdotool", "type", "--delay", "50", failing_port)
         key(*["shift+Tab"] * 6, "space")
         check(shows_as(window, work, label, os.path.join(references, "2-window.png"),
-                       "port7.png"), "Start načítání on port 7 shows COM CHYBA")
+                       "failed.png"), f"Start načítání on {failing_port} shows COM CHYBA")
         # The pointer comes to rest on the label. Qt asks for a tooltip 700 ms after the last move
         # within the control, not at the pointer's entry: so it enters, moves by a pixel and
         # rests, and does so again every two seconds until the tooltip shows.
