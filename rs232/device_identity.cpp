@@ -14,12 +14,7 @@ namespace fs = std::filesystem;
 
 // The USB identity of the tty `ttyName`, empty when no USB device is behind it.
 std::string usbIdentity(const std::string& ttyName, const std::string& sysfs) {
-    std::error_code error;
-    const fs::path start = fs::canonical(fs::path(sysfs) / "class/tty" / ttyName / "device", error);
-    if (error) return {};
-    const fs::path devices = fs::canonical(fs::path(sysfs) / "devices", error);
-    if (error) return {};
-    const fs::path usb = usbDeviceAbove(start, devices);
+    const auto [start, usb] = ttyDevice(sysfs, ttyName);
     if (usb.empty()) return {};
     // The interface is a folder between the tty's and the USB device's.
     std::string interface;

@@ -55,11 +55,8 @@ AdapterDescription identify(const std::string& device, const std::string& sysfs)
     if (error) return {RS232_KIND_ABSENT, {}};
     // A pseudo-terminal, or a node that is no tty at all, has no folder here.
     const fs::path tty = fs::path(sysfs) / "class/tty" / node.filename();
-    if (const fs::path sysfsDevice = fs::canonical(tty / "device", error); !error) {
-        const fs::path devices = fs::canonical(fs::path(sysfs) / "devices", error);
-        if (const fs::path usb = usbDeviceAbove(sysfsDevice, devices); !usb.empty())
-            return {RS232_KIND_USB, productAndMaker(usb)};
-    }
+    if (const fs::path usb = ttyDevice(sysfs, node.filename().string()).usb; !usb.empty())
+        return {RS232_KIND_USB, productAndMaker(usb)};
     if (numberAfter(node.filename().string(), "ttyS") >= 0 && hasUart(tty))
         return {RS232_KIND_BUILT_IN, {}};
     return {RS232_KIND_OTHER, {}};

@@ -1,6 +1,4 @@
 // The extension routines that tell a user which port is which, and who else holds it.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -20,13 +18,6 @@ std::string deviceOf(std::int16_t number) {
     const Port* port = portNumbered(number);
     if (port == nullptr) return {};
     return port->wanted ? port->device : portDevice(number).name;
-}
-
-void copyOut(const std::string& text, char* buffer, int32_t size) {
-    if (buffer == nullptr || size <= 0) return;
-    const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), copied);
-    buffer[copied] = '\0';
 }
 
 }  // namespace

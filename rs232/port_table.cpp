@@ -1,5 +1,8 @@
 #include "port_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace rs232 {
 
 namespace {
@@ -16,6 +19,13 @@ void closePort(Port& port) {
     closeDevice(port);
     port.wanted = false;
     port.refusedUntilUnplugged = false;
+}
+
+void copyOut(const std::string& text, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return;
+    const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), copied);
+    buffer[copied] = '\0';
 }
 
 }  // namespace rs232

@@ -41,6 +41,10 @@ Port* portNumbered(std::int16_t number);
 // Closes the device and forgets the port until the next OPENCOM.
 void closePort(Port& port);
 
+// `text` into a caller's buffer of `size` bytes, cut to fit and ended with NUL; nothing when
+// there is no buffer.
+void copyOut(const std::string& text, char* buffer, std::int32_t size);
+
 // What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
 // Closes its device, if one is open, with what was read of it and not yet handed out.
 void closeDevice(Port& port);

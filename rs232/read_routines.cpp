@@ -40,11 +40,7 @@ extern "C" int32_t RS232_DEVICE(int16_t number, char* buffer, int32_t size) {
     // A port in use stands for its own device, even when the numbering has moved on since (an
     // earlier adapter unplugged); others for what their number gives out now.
     const std::string path = port->wanted ? port->device : portDevice(number).description;
-    if (buffer != nullptr && size > 0) {
-        const std::size_t copied = std::min(path.size(), static_cast<std::size_t>(size) - 1);
-        std::memcpy(buffer, path.data(), copied);
-        buffer[copied] = '\0';
-    }
+    copyOut(path, buffer, size);
     return static_cast<int32_t>(path.size());
 }
 

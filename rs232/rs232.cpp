@@ -83,6 +83,8 @@ std::int16_t lossOf(const Port& port) {
 // A port whose device has gone: opens it again once the same device is back. Another device
 // under its name (a reused pseudo-terminal number, another adapter) is left alone.
 void rs232::lookForDevice(Port& port) {
+    // Its loss says so already; nothing that comes under its name is it.
+    if (endsForGood(port.identity)) return;
     if (Clock::now() < port.nextLook) return;
     port.nextLook = Clock::now() + kLookInterval;
     const std::string path = deviceNow(port.stableName);

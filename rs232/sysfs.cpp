@@ -12,13 +12,19 @@ std::string attribute(const fs::path& file) {
     return line;
 }
 
-fs::path usbDeviceAbove(fs::path device, const fs::path& devices) {
-    for (; device.string().starts_with(devices.string()) && device != devices &&
-           device != device.parent_path();
-         device = device.parent_path()) {
-        if (fs::exists(device / "idVendor")) return device;
+TtyDevice ttyDevice(const std::string& sysfs, const std::string& ttyName) {
+    std::error_code error;
+    const fs::path device =
+        fs::canonical(fs::path(sysfs) / "class/tty" / ttyName / "device", error);
+    if (error) return {};
+    const fs::path devices = fs::canonical(fs::path(sysfs) / "devices", error);
+    if (error) return {device, {}};
+    for (fs::path at = device;
+         at.string().starts_with(devices.string()) && at != devices && at != at.parent_path();
+         at = at.parent_path()) {
+        if (fs::exists(at / "idVendor")) return {device, at};
     }
-    return {};
+    return {device, {}};
 }
 
 }  // namespace rs232
