@@ -13,11 +13,12 @@ QString bytes(std::uintmax_t count) {
 
 }  // namespace
 
-QString fixedToolTip(const ControlRow& row, const QString& accessibleName) {
+QString fixedToolTip(const ControlRow& row) {
     if (row.toolTip.empty()) return {};
-    const QString says =
-        QString::fromUtf8(row.toolTip.data(), static_cast<qsizetype>(row.toolTip.size()));
-    return row.kind == ControlKind::ComboBox ? accessibleName + QStringLiteral(": ") + says : says;
+    const std::string says = row.kind == ControlKind::ComboBox
+                                 ? std::string(row.accessibleName) + ": " + std::string(row.toolTip)
+                                 : std::string(row.toolTip);
+    return QString::fromStdString(says);
 }
 
 QString saveToolTip(const std::string& file, const std::optional<SavedRecord>& last) {

@@ -15,9 +15,9 @@ namespace window {
 struct ControlRow;
 
 // The tooltip that a control keeps for the whole run, from its row of the control table: a
-// box's begins with its name. Empty where the row gives none ("Uložit hodnotu" has
+// box's begins with its accessible name. Empty where the row gives none ("Uložit hodnotu" has
 // saveToolTip's).
-QString fixedToolTip(const ControlRow& row, const QString& accessibleName);
+QString fixedToolTip(const ControlRow& row);
 
 struct SavedRecord {
     reading::TimeOfDay time;

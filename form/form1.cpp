@@ -134,7 +134,7 @@ void Form1::buildControls() {
             button->setAccessibleName(button->text());  // the caption as one line, as it is said
             wrapCaption(button);
         }
-        control->setToolTip(fixedToolTip(row, control->accessibleName()));
+        control->setToolTip(fixedToolTip(row));
         byTabIndex.emplace_back(row.tabIndex, control);
         keep(row.name, control);
     }

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "reader_window.h"

@@ -1,7 +1,6 @@
 #include "receive_poll.h"
 
 #include <span>
-#include <string>
 
 #include "line_report.h"
 #include "received_lines.h"

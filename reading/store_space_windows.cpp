@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <io.h>
 #include <string>
 #include <windows.h>

@@ -15,48 +15,62 @@
 
 namespace reading {
 
-std::string fileFailureCause(int error) {
+namespace {
+
+// What went wrong with a file, and what the user can do about it.
+struct FileFailure {
+    std::string cause;
+    const char* advice;
+};
+
+FileFailure fileFailure(int error) {
     switch (error) {
         case EACCES:
-        case EPERM: return "Do souboru nebo jeho složky nemáte právo zapisovat.";
-        case EROFS: return "Disk nebo složka je jen pro čtení.";
+        case EPERM:
+            return {"Do souboru nebo jeho složky nemáte právo zapisovat.",
+                    "Spusťte program ze složky, do které zapisovat smíte."};
+        case EROFS:
+            return {"Disk nebo složka je jen pro čtení.",
+                    "Spusťte program ze složky na disku, na který lze zapisovat."};
         case ENOSPC:
-        case EDQUOT: return "Na disku není místo.";
+        case EDQUOT: return {"Na disku není místo.", "Uvolněte na disku místo a uložte znovu."};
         case EFBIG:
-            return "Soubor by přerostl největší velikost, kterou systém nebo disk dovolí "
-                   "(třeba omezení ulimit -f).";
-        case EISDIR: return "Na místě souboru je složka se stejným jménem.";
-        case ENOTDIR: return "Část cesty k souboru není složka, ale soubor.";
-        case ENOENT: return "Složka souboru už neexistuje (byla smazána nebo přesunuta).";
-        case EWOULDBLOCK: return "Soubor má otevřený a zamčený jiný program.";
-        case EPIPE: return "Soubor je roura a program, který z ní četl, skončil.";
-        case EIO: return "Disk ohlásil chybu zápisu (je vadný nebo odpojený).";
+            return {
+                "Soubor by přerostl největší velikost, kterou systém nebo disk dovolí "
+                "(třeba omezení ulimit -f).",
+                "Soubor přejmenujte nebo přesuňte a uložte znovu."};
+        case EISDIR:
+            return {"Na místě souboru je složka se stejným jménem.",
+                    "Složku přejmenujte, nebo spusťte program z jiné složky."};
+        case ENOTDIR:
+            return {"Část cesty k souboru není složka, ale soubor.",
+                    "Spusťte program ze složky, která existuje."};
+        case ENOENT:
+            return {"Složka souboru už neexistuje (byla smazána nebo přesunuta).",
+                    "Spusťte program ze složky, která existuje."};
+        case EWOULDBLOCK:
+            return {"Soubor má otevřený a zamčený jiný program.",
+                    "Počkejte, až ho uvolní, nebo ho zavřete, a uložte znovu."};
+        case EPIPE:
+            return {"Soubor je roura a program, který z ní četl, skončil.",
+                    "Místo roury použijte obyčejný soubor."};
+        case EIO:
+            return {"Disk ohlásil chybu zápisu (je vadný nebo odpojený).",
+                    "Zkontrolujte disk a uložte znovu."};
         default:
-            return "Systém hlásí chybu " + std::to_string(error) + " (" +
-                   std::generic_category().message(error) + ").";
+            return {"Systém hlásí chybu " + std::to_string(error) + " (" +
+                        std::generic_category().message(error) + ").",
+                    "Zkuste to znovu, nebo spusťte program z jiné složky."};
     }
 }
 
+}  // namespace
+
+std::string fileFailureCause(int error) { return fileFailure(error).cause; }
+
 std::string fileFailureReason(int error) {
-    const char* advice = "Zkuste to znovu, nebo spusťte program z jiné složky.";
-    switch (error) {
-        case EACCES:
-        case EPERM: advice = "Spusťte program ze složky, do které zapisovat smíte."; break;
-        case EROFS: advice = "Spusťte program ze složky na disku, na který lze zapisovat."; break;
-        case ENOSPC:
-        case EDQUOT: advice = "Uvolněte na disku místo a uložte znovu."; break;
-        case EFBIG: advice = "Soubor přejmenujte nebo přesuňte a uložte znovu."; break;
-        case EISDIR: advice = "Složku přejmenujte, nebo spusťte program z jiné složky."; break;
-        case ENOTDIR:
-        case ENOENT: advice = "Spusťte program ze složky, která existuje."; break;
-        case EWOULDBLOCK:
-            advice = "Počkejte, až ho uvolní, nebo ho zavřete, a uložte znovu.";
-            break;
-        case EPIPE: advice = "Místo roury použijte obyčejný soubor."; break;
-        case EIO: advice = "Zkontrolujte disk a uložte znovu."; break;
-        default: break;
-    }
-    return fileFailureCause(error) + " " + advice;
+    const FileFailure failure = fileFailure(error);
+    return failure.cause + " " + failure.advice;
 }
 
 namespace {

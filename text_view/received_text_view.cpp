@@ -255,7 +255,8 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t caretLine = hasFocus() ? lines_.pieceAt(selection_.caret()) : SIZE_MAX;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.pieceCount() && y <= bottom; ++line) {
-        const int height = rowCount(line) * rowHeight();
+        const auto rows = rowsOf(line);
+        const int height = rows->rowCount() * rowHeight();
         const QRegion painted = area & QRect(0, y, width, height);
         if (painted.isEmpty()) {
             y += height;
@@ -264,7 +265,6 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
         const std::size_t from = std::max(selStart, lines_.start(line));
         const std::size_t to = std::min(selEnd, lines_.end(line));
         // Rows of a long line outside what is painted are not drawn at all.
-        const auto rows = rowsOf(line);
         const QRect bounds = painted.boundingRect();
         // The rows above the top one stay out of the margin, as the lines above it do.
         const int firstRow = line == top_.line ? top_.row : 0;
