@@ -33,14 +33,10 @@ FILETIME toFileTime(const timespec& time) {
     return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-int descriptorFor(HANDLE file) {
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND);
-    if (fd < 0) {
-        CloseHandle(file);
-        errno = EMFILE;
-        return -1;
-    }
-    _setmode(fd, _O_BINARY);
+// Binary, so that CR LF is written as it is.
+int binaryAppendDescriptor(HANDLE file) {
+    const int fd = descriptorFor(file, _O_APPEND);
+    if (fd >= 0) _setmode(fd, _O_BINARY);
     return fd;
 }
 
@@ -55,7 +51,7 @@ int openForAppend(const char* path) {
         setErrnoFromLastError();
         return -1;
     }
-    return descriptorFor(file);
+    return binaryAppendDescriptor(file);
 }
 
 // Windows opens a pipe or device by name without waiting, and says what it is once open.

@@ -105,12 +105,7 @@ int openNamelessFile(const std::string& folder) {
         // the map fails on a small disk; the store then holds in memory.
         DWORD returned = 0;
         DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
-        if (fd < 0) {
-            CloseHandle(file);
-            errno = EMFILE;
-        }
-        return fd;
+        return descriptorFor(file, 0);
     }
     errno = EEXIST;
     return -1;

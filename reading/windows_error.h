@@ -14,6 +14,9 @@ bool failWithLastError();
 
 // The Windows handle under the C runtime's descriptor `fd`.
 HANDLE handleOf(int fd);
+// A C runtime descriptor that owns `file`, opened with `flags` (_O_APPEND, ...); -1 with errno
+// EMFILE, and the handle closed, when the runtime has no descriptor left.
+int descriptorFor(HANDLE file, int flags);
 
 // Sets the file's end to `length`, cutting it back or growing it; false, with GetLastError's
 // code, when it can't.

@@ -321,12 +321,11 @@ std::size_t ReceivedTextView::offsetAt(QPoint point) const {
 QRect ReceivedTextView::characterRect(std::size_t offset) const {
     const Position at = positionOf(offset);
     if (at < top_) return {};
-    int rowsDown = 0;
-    for (Position p = top_; p < at; p = moved(p, 1))
-        if (++rowsDown >= rowsInView()) return {};
+    const int down = rowsDown(top_, at);
+    if (down >= rowsInView()) return {};
     const int x = static_cast<int>(caretX(at, offset));
-    const QRect inView(x + kMargin, kMargin + rowsDown * rowHeight(),
-                       fontMetrics().averageCharWidth(), rowHeight());
+    const QRect inView(x + kMargin, kMargin + down * rowHeight(), fontMetrics().averageCharWidth(),
+                       rowHeight());
     return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());
 }
 
