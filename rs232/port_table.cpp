@@ -21,6 +21,12 @@ void closePort(Port& port) {
     port.refusedUntilUnplugged = false;
 }
 
+void loseDevice(Port& port, std::int16_t failure) {
+    closeDevice(port);
+    port.failure = failure;
+    port.nextLook = std::chrono::steady_clock::now() + kLookInterval;
+}
+
 void copyOut(const std::string& text, char* buffer, std::int32_t size) {
     if (buffer == nullptr || size <= 0) return;
     const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);

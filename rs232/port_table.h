@@ -41,6 +41,12 @@ Port* portNumbered(std::int16_t number);
 // Closes the device and forgets the port until the next OPENCOM.
 void closePort(Port& port);
 
+// How often a port whose device has gone is looked for.
+inline constexpr auto kLookInterval = std::chrono::milliseconds(250);
+
+// The port's device has gone (`failure` says how): closed, and looked for after kLookInterval.
+void loseDevice(Port& port, std::int16_t failure);
+
 // `text` into a caller's buffer of `size` bytes, cut to fit and ended with NUL; nothing when
 // there is no buffer.
 void copyOut(const std::string& text, char* buffer, std::int32_t size);
@@ -48,7 +54,8 @@ void copyOut(const std::string& text, char* buffer, std::int32_t size);
 // What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
 // Closes its device, if one is open, with what was read of it and not yet handed out.
 void closeDevice(Port& port);
-// For a port whose device has gone: opens it again once the same device is back.
+// For a port whose device has gone, once per kLookInterval: opens it again once the same device
+// is back.
 void lookForDevice(Port& port);
 // Refills the chunk from the device; false when nothing is waiting or the device has gone.
 bool refill(Port& port);

@@ -13,7 +13,11 @@ using namespace rs232;
 extern "C" int32_t RS232_READ(int16_t number, uint8_t* buffer, int32_t size) {
     Port* port = portNumbered(number);
     if (port == nullptr || !port->wanted || buffer == nullptr || size <= 0) return 0;
-    if (!port->isOpen()) lookForDevice(*port);
+    if (const auto now = std::chrono::steady_clock::now();
+        !port->isOpen() && now >= port->nextLook) {
+        port->nextLook = now + kLookInterval;
+        lookForDevice(*port);
+    }
     const auto wanted = static_cast<std::size_t>(size);
     std::size_t copied = 0;
     while (copied < wanted && port->isOpen() && (port->next < port->end || refill(*port))) {

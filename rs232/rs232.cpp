@@ -18,9 +18,6 @@
 namespace {
 
 using namespace rs232;
-using Clock = std::chrono::steady_clock;
-
-constexpr auto kLookInterval = std::chrono::milliseconds(250);  // for a device that has gone
 
 // Lets the device go as it was found.
 void releaseDevice(int fd) {
@@ -85,8 +82,6 @@ std::int16_t lossOf(const Port& port) {
 void rs232::lookForDevice(Port& port) {
     // Its loss says so already; nothing that comes under its name is it.
     if (endsForGood(port.identity)) return;
-    if (Clock::now() < port.nextLook) return;
-    port.nextLook = Clock::now() + kLookInterval;
     const std::string path = deviceNow(port.stableName);
     DeviceIdentity now = path.empty() ? DeviceIdentity{} : identityOf(path);
     if (path.empty() || !sameDevice(port.identity, now)) {
@@ -113,9 +108,7 @@ bool rs232::refill(Port& port) {
     }
     // 0 is a hang-up (VMIN is 1, so nothing waiting is EAGAIN); any other error a lost device.
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-    closeDevice(port);
-    port.failure = lossOf(port);
-    port.nextLook = Clock::now() + kLookInterval;
+    loseDevice(port, lossOf(port));
     return false;
 }
 

@@ -13,9 +13,6 @@
 namespace {
 
 using namespace rs232;
-using Clock = std::chrono::steady_clock;
-
-constexpr auto kLookInterval = std::chrono::milliseconds(250);  // for a device that has gone
 // Asked of the driver for bytes that wait between two reads; it may keep a size of its own.
 constexpr DWORD kReceiveQueueBytes = 65536;
 
@@ -79,8 +76,6 @@ std::int16_t openDevice(Port& port, const std::string& name) {
 
 // A port whose device has gone: opens it again once the same port is back.
 void rs232::lookForDevice(Port& port) {
-    if (Clock::now() < port.nextLook) return;
-    port.nextLook = Clock::now() + kLookInterval;
     if (!isPresent(port.stableName)) {
         port.refusedUntilUnplugged = false;
         port.failure = RS232_DISCONNECTED;
@@ -109,9 +104,7 @@ bool rs232::refill(Port& port) {
     // Nothing waiting reads as 0 bytes; a removed device fails the read or, at the latest,
     // ClearCommError.
     if (read && isStillThere(port.handle)) return false;
-    closeDevice(port);
-    port.failure = RS232_DISCONNECTED;
-    port.nextLook = Clock::now() + kLookInterval;
+    loseDevice(port, RS232_DISCONNECTED);
     return false;
 }
 
