@@ -16,8 +16,8 @@ if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
   set(BUILD_GMOCK OFF)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)  # GTest::gtest, GTest::gtest_main
 
-  # Wine finds the DLLs through WINEPATH, in Windows' form of the folders; they are passed
-  # joined by | since ; parts a CMake list.
+  # Wine finds the DLLs through WINEPATH, in Windows' form of the folders joined by ;, as a
+  # CMake list is: quoted, and single-quoted in the script, it stays one word.
   set(CD4021_WINE_PATH)
   foreach(folder "${CD4021_QT_PREFIX}/bin" ${CD4021_MINGW_RUNTIME})
     if(NOT IS_DIRECTORY "${folder}")
@@ -27,7 +27,6 @@ if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
     list(APPEND CD4021_WINE_PATH "${folder}")
   endforeach()
   list(REMOVE_DUPLICATES CD4021_WINE_PATH)
-  list(JOIN CD4021_WINE_PATH "|" CD4021_WINE_PATH)
   # One program, for the emulator is passed on as one word where tests are listed.
   set(CD4021_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine")
   set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/run_under_wine")

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "com_rig_client.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -29,35 +30,36 @@ void mapPort(int port, const std::string& name) {
 // Collects what READBYTE hands out until `count` bytes came or a generous wait ran out.
 std::string receive(std::int16_t port, std::size_t count) {
     std::string got;
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
-        const std::int16_t code = READBYTE(port);
-        if (code == -1)
-            std::this_thread::sleep_for(1ms);
-        else
-            got.push_back(static_cast<char>(code));
-    }
+    waitUntil(
+        [&] {
+            for (std::int16_t code; got.size() < count && (code = READBYTE(port)) != -1;)
+                got.push_back(static_cast<char>(code));
+            return got.size() >= count;
+        },
+        10s, 1ms);
     return got;
 }
 
 // Waits until port `port` reaches `state`, or a generous wait ran out; reading as a program
 // does, since the reads notice a device that went and look for it to come back.
 bool reachesState(std::int16_t port, std::int16_t state) {
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (RS232_STATE(port) != state && std::chrono::steady_clock::now() < giveUp) {
-        READBYTE(port);
-        std::this_thread::sleep_for(10ms);
-    }
-    return RS232_STATE(port) == state;
+    return waitUntil(
+        [&] {
+            if (RS232_STATE(port) == state) return true;
+            READBYTE(port);
+            return false;
+        },
+        10s, 10ms);
 }
 
-// Goes on reading, as the program does every tick, for `duration`.
+// Goes on reading, as the program does every tick, for `duration`: a wait for nothing.
 void keepReading(std::int16_t port, std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        READBYTE(port);
-        std::this_thread::sleep_for(10ms);
-    }
+    waitUntil(
+        [&] {
+            READBYTE(port);
+            return false;
+        },
+        duration, 10ms);
 }
 
 std::string deviceOf(std::int16_t port) {
@@ -146,14 +148,16 @@ TEST_F(Rs232UnderWine, ManyAtOnceWhileTheDeviceGoesOnSending) {
     comrig::ask("stream COM3 " + std::to_string(kCount));
     std::vector<unsigned char> got;
     std::vector<unsigned char> buffer(1000);
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (got.size() < kCount && std::chrono::steady_clock::now() < giveUp) {
-        const std::int32_t n =
-            RS232_READ(1, buffer.data(), static_cast<std::int32_t>(buffer.size()));
-        ASSERT_GE(n, 0);
-        got.insert(got.end(), buffer.begin(), buffer.begin() + n);
-        if (n == 0) std::this_thread::sleep_for(1ms);
-    }
+    std::int32_t n = 0;
+    waitUntil(
+        [&] {
+            while (got.size() < kCount &&
+                   (n = RS232_READ(1, buffer.data(), static_cast<std::int32_t>(buffer.size()))) > 0)
+                got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+            return n < 0 || got.size() >= kCount;
+        },
+        20s, 1ms);
+    ASSERT_GE(n, 0);
     ASSERT_EQ(got.size(), kCount);
     for (std::size_t i = 0; i < kCount; ++i)
         ASSERT_EQ(got[i], comrig::streamByte(i)) << "at byte " << i;

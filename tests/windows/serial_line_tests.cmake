@@ -19,6 +19,7 @@ gtest_discover_tests(rs232_parts_tests DISCOVERY_MODE PRE_TEST
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_executable(rs232_wine_tests ${here}/rs232_wine_test.cpp ${here}/com_rig_client.cpp)
 target_link_libraries(rs232_wine_tests PRIVATE rs232 GTest::gtest_main ws2_32 windows_test_options)
+target_include_directories(rs232_wine_tests PRIVATE ${here}/../support)
 add_test(NAME rs232_wine_tests
          COMMAND ${Python3_EXECUTABLE} ${here}/com_rig.py
                  $<TARGET_FILE:rs232_wine_tests>)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, as ctest's emulator for the Windows build.
-# Usage: wine_run.sh WINEPREFIX FOLDER|FOLDER... PROGRAM [ARGUMENTS...], the folders (Windows
+# Usage: wine_run.sh WINEPREFIX 'FOLDER;FOLDER...' PROGRAM [ARGUMENTS...], the folders (Windows
 # paths) those where Wine looks for DLLs.
 set -euo pipefail
-export WINEPREFIX=$1 WINEPATH=${2//|/;}
+export WINEPREFIX=$1 WINEPATH=$2
 shift 2
 export WINEDEBUG=-all
 "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
