@@ -52,8 +52,9 @@ public:
     // Where `offset` falls in the text of `piece`; a line break counts as the piece's end.
     std::size_t columnOf(std::size_t piece, std::size_t offset) const;
 
-    // Whether a line break begins at `offset`.
+    // Whether a line break begins at `offset`, or ends just before it.
     bool isLineBreakAt(std::size_t offset) const;
+    bool lineBreakEndsAt(std::size_t offset) const;
     // The offset one character on or back, a line break counting as one character.
     std::size_t nextCharacter(std::size_t offset) const;
     std::size_t previousCharacter(std::size_t offset) const;
@@ -69,7 +70,6 @@ private:
     static constexpr std::size_t kPiecesPerBase = std::size_t{1} << 20;
 
     bool roomInIndexFor(std::size_t bytes);
-    bool lineBreakEndsAt(std::size_t offset) const;
     // Where the piece after the one starting at `from` starts; `from` is not the last piece's.
     std::size_t nextStart(std::size_t from) const;
     void mark(std::size_t piece, std::size_t offset);

@@ -14,8 +14,7 @@ bool isWordByte(char byte) {
 
 // Whether a line ends just before `offset`, the text's start counting as such an end.
 bool lineEndsBefore(const reading::ReceivedLines& text, std::size_t offset) {
-    constexpr std::size_t breakSize = reading::ReceivedLines::kLineBreak.size();
-    return offset == 0 || (offset >= breakSize && text.isLineBreakAt(offset - breakSize));
+    return offset == 0 || text.lineBreakEndsAt(offset);
 }
 
 }  // namespace
