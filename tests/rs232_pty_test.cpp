@@ -18,24 +18,12 @@
 
 #include "in_child.h"
 #include "pseudo_terminal.h"
+#include "receive_bytes.h"
 #include "wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Collects what READBYTE hands out until `count` bytes came or a generous wait ran out.
-std::string receive(std::int16_t port, std::size_t count) {
-    std::string got;
-    waitUntil(
-        [&] {
-            for (std::int16_t code; got.size() < count && (code = READBYTE(port)) != -1;)
-                got.push_back(static_cast<char>(code));
-            return got.size() >= count;
-        },
-        5s, 1ms);
-    return got;
-}
 
 struct Rs232 : testing::Test {
     testpty::Pty device;

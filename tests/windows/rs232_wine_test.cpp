@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "com_rig_client.h"
+#include "receive_bytes.h"
 #include "wait_until.h"
 
 namespace {
@@ -25,19 +26,6 @@ void mapPort(int port, const std::string& name) {
     const std::wstring variable = L"RS232_COM" + std::to_wstring(port);
     const std::wstring value(name.begin(), name.end());
     SetEnvironmentVariableW(variable.c_str(), name.empty() ? nullptr : value.c_str());
-}
-
-// Collects what READBYTE hands out until `count` bytes came or a generous wait ran out.
-std::string receive(std::int16_t port, std::size_t count) {
-    std::string got;
-    waitUntil(
-        [&] {
-            for (std::int16_t code; got.size() < count && (code = READBYTE(port)) != -1;)
-                got.push_back(static_cast<char>(code));
-            return got.size() >= count;
-        },
-        10s, 1ms);
-    return got;
 }
 
 // Waits until port `port` reaches `state`, or a generous wait ran out; reading as a program
