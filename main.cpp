@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cd4021-reader: shows what a PICAXE reading a CD4021 sends over a serial line.
 #include <QApplication>
 #include <cstdio>
@@ -13,15 +14,15 @@
 
 int main(int argc, char* argv[]) {
     reading::letFailedWritesReturnErrors();
-    if (const auto status = window::answerCommandLine(argc, argv)) return *status;
-    if (const auto status = window::refuseShortAddressSpace()) return *status;
+    if (const auto status = app::answerCommandLine(argc, argv)) return *status;
+    if (const auto status = app::refuseShortAddressSpace()) return *status;
     try {
-        const auto app = window::openDisplay(argc, argv);
-        window::installCzechTranslations(*app);
-        window::installAccessibleInterfaces();
+        const auto app = app::openDisplay(argc, argv);
+        app::installCzechTranslations(*app);
+        app::installAccessibleInterfaces();
         serial::Rs232Library line;
-        window::Form1 form1(line);
-        window::closeOnTerminationSignal(form1);
+        form::Form1 form1(line);
+        app::closeOnTerminationSignal(form1);
         form1.show();
         return QApplication::exec();
     } catch (const std::bad_alloc&) {

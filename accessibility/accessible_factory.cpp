@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_factory.h"
 
 #include "received_text_accessible.h"
 #include "setting_combo_accessible.h"
 #include "status_accessible.h"
 
-namespace window {
+namespace accessibility {
 
 QAccessibleInterface* accessibleInterface(const QString&, QObject* object) {
     if (auto* found = receivedTextAccessible(object)) return found;
@@ -12,4 +13,4 @@ QAccessibleInterface* accessibleInterface(const QString&, QObject* object) {
     return statusAccessible(object);
 }
 
-}  // namespace window
+}  // namespace accessibility

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "received_text_accessible.h"
 
 #include <QAccessibleWidget>
@@ -5,7 +6,15 @@
 #include "accessible_text.h"
 #include "received_text_view.h"
 
-namespace window {
+namespace accessibility {
+
+using text_view::accessibleText;
+using text_view::clampedOffset;
+using text_view::ReceivedTextView;
+using text_view::TextUnit;
+using text_view::unitAfter;
+using text_view::unitAt;
+using text_view::unitBefore;
 
 namespace {
 
@@ -98,4 +107,4 @@ QAccessibleInterface* receivedTextAccessible(QObject* object) {
     return view != nullptr ? new ReceivedTextAccessible(view) : nullptr;
 }
 
-}  // namespace window
+}  // namespace accessibility

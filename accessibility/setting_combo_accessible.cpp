@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setting_combo_accessible.h"
 
 #include <QAbstractItemView>
@@ -6,7 +7,9 @@
 
 #include "setting_combo_box.h"
 
-namespace window {
+namespace accessibility {
+
+using form::SettingComboBox;
 
 namespace {
 
@@ -65,4 +68,4 @@ QAccessibleInterface* settingComboAccessible(QObject* object) {
     return combo != nullptr ? new SettingComboAccessible(combo) : nullptr;
 }
 
-}  // namespace window
+}  // namespace accessibility

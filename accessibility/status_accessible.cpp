@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "status_accessible.h"
 
 #include <QAccessibleWidget>
 
 #include "status_label.h"
 
-namespace window {
+namespace accessibility {
+
+using form::StatusLabel;
 
 namespace {
 
@@ -26,4 +29,4 @@ QAccessibleInterface* statusAccessible(QObject* object) {
     return label != nullptr ? new StatusAccessible(label) : nullptr;
 }
 
-}  // namespace window
+}  // namespace accessibility

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_interfaces.h"
 
 #include <QAccessible>
 
 #include "accessible_factory.h"
 
-namespace window {
+namespace app {
 
-void installAccessibleInterfaces() { QAccessible::installFactory(accessibleInterface); }
+void installAccessibleInterfaces() {
+    QAccessible::installFactory(accessibility::accessibleInterface);
+}
 
-}  // namespace window
+}  // namespace app

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our widgets' accessible interfaces, registered once, at start.
 #pragma once
 
-namespace window {
+namespace app {
 
 // Registers the factory of our widgets' interfaces with Qt; once, after the application is made
 // and before any window.
 void installAccessibleInterfaces();
 
-}  // namespace window
+}  // namespace app

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <sys/resource.h>
 
 #include "program_start.h"
 
-namespace window {
+namespace app {
 
 std::optional<int> refuseShortAddressSpace() {
     constexpr rlim_t kNeeded = rlim_t{768} << 20;
@@ -19,4 +20,4 @@ std::optional<int> refuseShortAddressSpace() {
     return 1;
 }
 
-}  // namespace window
+}  // namespace app

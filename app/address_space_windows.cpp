@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_start.h"
 
-namespace window {
+namespace app {
 
 // A 64-bit Windows process has its 128 TB of addresses: nothing limits them as ulimit -v does.
 std::optional<int> refuseShortAddressSpace() { return std::nullopt; }
 
-}  // namespace window
+}  // namespace app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "czech_translations.h"
 
 #include <QCoreApplication>
@@ -5,7 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace window {
+namespace app {
 
 void installCzechTranslations(QCoreApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
@@ -15,4 +16,4 @@ void installCzechTranslations(QCoreApplication& app) {
         QCoreApplication::installTranslator(qtbase);
 }
 
-}  // namespace window
+}  // namespace app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_start.h"
 
 #include <QByteArray>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace window {
+namespace app {
 
 namespace {
 
@@ -69,4 +70,4 @@ std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]) {
     return application;
 }
 
-}  // namespace window
+}  // namespace app

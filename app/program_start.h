@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happens before the window: the command line, and a display to show it on.
 #pragma once
 
@@ -5,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-namespace window {
+namespace app {
 
 // --help and --version print a usage or the version to standard output; any other argument is
 // an error with a one-line usage on standard error. Gives the exit status for those, nothing
@@ -22,4 +23,4 @@ std::optional<int> refuseShortAddressSpace();
 // status 1, without returning: Qt gives up on the display inside QApplication's constructor.
 std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]);
 
-}  // namespace window
+}  // namespace app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "termination_signal.h"
 
 #include <QSocketNotifier>
@@ -6,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace window {
+namespace app {
 
 namespace {
 
@@ -37,4 +38,4 @@ void closeOnTerminationSignal(QWidget& window) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-}  // namespace window
+}  // namespace app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial library stand-in that hands out a prepared buffer, as if it had all just arrived.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast one tick of the real window absorbs a 2 MB burst of short lines, with nothing held
 // and with 50 MB held (the median of five runs each); the ratio of the two is printed at the end
 // of the same run.
@@ -23,7 +24,7 @@ std::map<long, double> megabytesPerSecond;  // by megabytes held
 void Burst(benchmark::State& state) {
     const long held = state.range(0);
     BufferLine line;
-    window::Form1 form(line);
+    form::Form1 form(line);
     form.show();
     QApplication::processEvents();
     form.findChild<QPushButton*>("Command1")->click();

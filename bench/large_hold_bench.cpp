@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A month of data held: GIGABYTES (default 8) of short lines brought in through the real window
 // and its receive poll, in bursts. Then the program's resident memory (after 1 GB and at the
 // end), Ctrl+Home and Ctrl+End to the first repaint, two saves of the whole text to DATA.TXT
@@ -59,7 +60,7 @@ double secondsSince(const QElapsedTimer& clock) {
 }
 
 // From the key press to the end of the first repaint of the text it moved to.
-double millisecondsToRepaint(window::ReceivedTextView& view, int key) {
+double millisecondsToRepaint(text_view::ReceivedTextView& view, int key) {
     struct PaintSeen : QObject {
         bool seen = false;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -80,7 +81,7 @@ double millisecondsToRepaint(window::ReceivedTextView& view, int key) {
 
 // A save of the whole text to DATA.TXT in `folder`, in seconds, after a sync, so that it starts
 // with nothing left to write back.
-double timedSave(window::Form1& form, const std::filesystem::path& folder) {
+double timedSave(form::Form1& form, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     sync();
@@ -121,7 +122,7 @@ int main(int argc, char* argv[]) {
     serial::Rs232Library rs232;
     SwitchedLine line;
     line.current = &bursts;
-    window::Form1 form(line);
+    form::Form1 form(line);
     form.show();
     QApplication::processEvents();
     form.findChild<QPushButton*>("Command1")->click();
@@ -147,7 +148,7 @@ int main(int argc, char* argv[]) {
         residentBefore / kMegabyte, residentAtOneGigabyte / kMegabyte, residentBytes() / kMegabyte,
         held / (1 << 30));
 
-    auto* view = form.findChild<window::ReceivedTextView*>("Text4");
+    auto* view = form.findChild<text_view::ReceivedTextView*>("Text4");
     view->setFocus();
     QApplication::processEvents();
     const double home = millisecondsToRepaint(*view, Qt::Key_Home);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as it runs, its real window and librs232.so, while a pseudo-terminal delivers
 // 115200-baud traffic (1152 bytes every 100 ms). Prints the share of one core it uses, how long a
 // click waits for its handler, and the resident memory per byte held.
@@ -26,11 +27,11 @@ namespace {
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr std::size_t kFiveMinutesOfLine = 300 * 11520;
 
-void hold(window::Form1& form, const std::string& megabyte, std::size_t megabytes) {
+void hold(form::Form1& form, const std::string& megabyte, std::size_t megabytes) {
     for (std::size_t i = 0; i < megabytes; ++i) form.appendReceived(megabyte);
 }
 
-double heldCost(window::Form1& form, const std::string& megabyte) {
+double heldCost(form::Form1& form, const std::string& megabyte) {
     const double before = residentBytes();
     hold(form, megabyte, 50);
     QApplication::processEvents();
@@ -50,14 +51,14 @@ int main(int argc, char* argv[]) {
     setenv("RS232_COM1", path, 1);
 
     serial::Rs232Library line;
-    window::Form1 form(line);
+    form::Form1 form(line);
     form.show();
     QApplication::processEvents();
 
     if (scenario == "memory") {
         const double lines = heldCost(form, shortLines(kMegabyte));
         form.clearReceived();
-        window::Form1 other(line);
+        form::Form1 other(line);
         const double noCr = heldCost(other, withoutLineBreaks(kMegabyte));
         std::printf(
             "memory: %.2f resident bytes per held byte of short lines, %.2f without CR "

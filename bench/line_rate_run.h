@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window reading a pseudo-terminal that delivers 115200-baud traffic (1152 bytes
 // every 100 ms) from a child process: the share of one core it takes, and how long a click
 // waits for its handler.
@@ -65,7 +66,7 @@ inline constexpr int kClickSeconds = 5;
 // After `settleSeconds` of settling in, measures the share of a core for `seconds` with nothing
 // else going on, as the program runs while someone watches it; then for kClickSeconds more
 // clicks the start button twice a second and times each click.
-inline LineRateFigures measureAtLineRate(window::Form1& form, int controller,
+inline LineRateFigures measureAtLineRate(form::Form1& form, int controller,
                                          const std::string& pattern, int seconds,
                                          int settleSeconds = 1) {
     auto* start = form.findChild<QPushButton*>("Command1");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a tooltip costs to work out: a port's kind from sysfs, and the search for another
 // program that holds it, which reads every lock file and our user's processes' descriptors.
 #include <benchmark/benchmark.h>

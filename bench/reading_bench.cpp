@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leading-number rule and the receive poll's loop alone, without a window.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, cross-compiled with mingw-w64 against the Qt that tools/windows/build_qt.sh
 # makes: GoogleTest from Debian's source with the same toolchain, and the tests run under Wine.
 

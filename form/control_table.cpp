@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control_table.h"
 
-namespace window {
+namespace form {
 
 std::span<const ControlRow> controlTable() {
     using enum ControlKind;
@@ -44,4 +45,4 @@ std::span<const ControlRow> controlTable() {
     return rows;
 }
 
-}  // namespace window
+}  // namespace form

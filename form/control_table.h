@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1's controls as data: one row per control, from which the window builds itself.
 #pragma once
 
@@ -5,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace window {
+namespace form {
 
 enum class ControlKind { ComboBox, Label, StatusLabel, PushButton, TextBox };
 
@@ -34,4 +35,4 @@ inline constexpr int kFrameLeft = 120, kFrameTop = 0, kFrameWidth = 5895, kFrame
 
 std::span<const ControlRow> controlTable();
 
-}  // namespace window
+}  // namespace form

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control_tooltips.h"
 
 #include "control_table.h"
 #include "line_report.h"
 
-namespace window {
+namespace form {
 
 namespace {
 
@@ -37,4 +38,4 @@ QString saveToolTip(const std::string& file, const std::optional<SavedRecord>& l
     return tip;
 }
 
-}  // namespace window
+}  // namespace form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltips of the setting boxes and the buttons. A setting box has no caption, so its
 // tooltip starts with what a screen reader calls it; each button's says what it does.
 #pragma once
@@ -10,7 +11,7 @@
 
 #include "value_log.h"
 
-namespace window {
+namespace form {
 
 struct ControlRow;
 
@@ -29,4 +30,4 @@ struct SavedRecord {
 // writes the whole box again; after a save, when, where and how much.
 QString saveToolTip(const std::string& file, const std::optional<SavedRecord>& last);
 
-}  // namespace window
+}  // namespace form

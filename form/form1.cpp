@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
 #include <QCloseEvent>
@@ -25,7 +26,7 @@
 #include "stop_clear_exit.h"
 #include "store_notices.h"
 
-namespace window {
+namespace form {
 
 namespace {
 
@@ -67,7 +68,7 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent) {
             button->setAutoDefault(true);  // Enter presses the focused button, as Space does
             return button;
         }
-        case ControlKind::TextBox: return new ReceivedTextView(parent);
+        case ControlKind::TextBox: return new text_view::ReceivedTextView(parent);
     }
     return nullptr;
 }
@@ -299,4 +300,4 @@ void Form1::placeNotice(QMessageBox& box) const {
 
 void Form1::endProgram() { QCoreApplication::exit(0); }
 
-}  // namespace window
+}  // namespace form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window: the controls, the timer, and which handler each event runs.
 #pragma once
 
@@ -16,9 +17,12 @@ class QLabel;
 class QMessageBox;
 class QPushButton;
 
-namespace window {
-
+namespace text_view {
 class ReceivedTextView;
+}
+
+namespace form {
+
 class StatusLabel;
 
 class Form1 final : public QWidget, public reading::ReaderWindow {
@@ -66,7 +70,7 @@ private:
     QPushButton* command3_ = nullptr;
     QPushButton* command4_ = nullptr;
     QPushButton* command5_ = nullptr;
-    ReceivedTextView* text4_ = nullptr;
+    text_view::ReceivedTextView* text4_ = nullptr;
     QTimer timer1_{this};
     QPointer<QMessageBox> saveFailureBox_;  // one at a time
     QPointer<QMessageBox> heldInMemoryBox_;
@@ -75,4 +79,4 @@ private:
     bool shownBefore_ = false;
 };
 
-}  // namespace window
+}  // namespace form

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "notice_place.h"
 
 #include <array>
 
-namespace window {
+namespace form {
 
 QPoint noticePosition(const QRect& keepClear, const QRect& window, QSize notice,
                       const QRect& screen) {
@@ -20,4 +21,4 @@ QPoint noticePosition(const QRect& keepClear, const QRect& window, QSize notice,
     return beside;
 }
 
-}  // namespace window
+}  // namespace form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "port_tooltips.h"
 
 #include <QAbstractItemView>
@@ -6,7 +7,7 @@
 
 #include "serial_settings.h"
 
-namespace window {
+namespace form {
 
 PortTooltips::PortTooltips(QComboBox* combo, FactsOf factsOf)
     : QObject(combo), combo_(combo), list_(combo->view()), factsOf_(std::move(factsOf)) {
@@ -40,4 +41,4 @@ QString PortTooltips::describe(const QString& text, bool lookForHolder) const {
     return QString::fromStdString(reading::portDescription(*port, factsOf_(*port, lookForHolder)));
 }
 
-}  // namespace window
+}  // namespace form

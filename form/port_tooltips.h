@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combo1's tooltips: which device each COM entry, and the text in the box, stands for: its
 // node, what it is, and another program that holds it. They are
 // worked out as they are shown, since adapters come and go while the program runs.
@@ -11,7 +12,7 @@
 
 class QComboBox;
 
-namespace window {
+namespace form {
 
 class PortTooltips final : public QObject {
     Q_OBJECT
@@ -32,4 +33,4 @@ private:
     FactsOf factsOf_;
 };
 
-}  // namespace window
+}  // namespace form

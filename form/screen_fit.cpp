@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen_fit.h"
 
 #include <algorithm>
 
-namespace window {
+namespace form {
 
 QRect keptOnScreen(QRect client, QMargins frame, QRect available) {
     const QRect whole = client.marginsAdded(frame);
@@ -13,4 +14,4 @@ QRect keptOnScreen(QRect client, QMargins frame, QRect available) {
     return client.translated(left - whole.left(), top - whole.top());
 }
 
-}  // namespace window
+}  // namespace form

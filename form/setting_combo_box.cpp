@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setting_combo_box.h"
 
 #include <QWheelEvent>
 
-namespace window {
+namespace form {
 
 SettingComboBox::SettingComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::StrongFocus);  // not the wheel's: it would take the focus, then the value
@@ -15,4 +16,4 @@ void SettingComboBox::wheelEvent(QWheelEvent* event) {
         event->ignore();  // on to what lies under it
 }
 
-}  // namespace window
+}  // namespace form

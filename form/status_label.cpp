@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "status_label.h"
 
 #include <QAccessible>
 #include <QCursor>
 #include <QToolTip>
 
-namespace window {
+namespace form {
 
 StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
@@ -23,4 +24,4 @@ void StatusLabel::explain(const QString& explanation) {
     if (shown) QToolTip::showText(QCursor::pos(), explanation, this);
 }
 
-}  // namespace window
+}  // namespace form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Label1: the status, whose changes a screen reader says. Orca presents an object of the
 // notification role when it is shown; a status label's change of text it passes over, as it
 // does every label's that does not have the focus.
@@ -5,7 +6,7 @@
 
 #include <QLabel>
 
-namespace window {
+namespace form {
 
 class StatusLabel final : public QLabel {
     Q_OBJECT
@@ -20,4 +21,4 @@ public:
     void explain(const QString& explanation);
 };
 
-}  // namespace window
+}  // namespace form

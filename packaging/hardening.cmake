@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's hardening flags, as dpkg-buildflags gives them with every hardening feature on, for
 # what ships: harden(TARGET...). Only the hardening part: what it adds to the flags it gives with
 # them all off (its -g and -O2 are the build type's business). Not in a debug or sanitizer build,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first step of every install, run by it: builds what ships, only that, then sees that every
 # folder the install goes into is, or can be made, a folder it may write into. So an install
 # that can't finish stops before it has copied anything. For an install into a prefix it also

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the menu entry with the program's full path in Exec, run by the install.
 set(program "${CMAKE_INSTALL_PREFIX}/bin/cd4021-reader")
 # Quoted when it holds more than plain path characters, as the desktop entry format says: then

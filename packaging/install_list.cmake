@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The last step of an install into a prefix: the undo script, the folders that the undo may
 # remove, and the list of every file the install put there, all in the prefix itself.
 if("$ENV{DESTDIR}" STREQUAL "")

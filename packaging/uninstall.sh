@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Undoes the install into the prefix that this script lies in: removes every file the install
 # put there, then the folders it made, those that are empty by then. The cache folder is left:
 # it holds nothing once the program has ended, and other installs may use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system side of appending to the value log, and of the note a save keeps while it
 // appends: opening, locking, syncing and cutting back the file, and the file's identity and
 // modification time that the note goes by.

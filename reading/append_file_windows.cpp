@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending on Windows: a handle for the lock, the cut and the times, handed to the C runtime
 // as a descriptor for the writes, in binary mode so that CR LF goes out as it is. Paths come in
 // UTF-8 and are opened by the wide routines, as Windows names files in UTF-16.

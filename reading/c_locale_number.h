@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // strtod as the C locale reads numbers, whatever locale the program runs in.
 #pragma once
 

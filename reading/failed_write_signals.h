@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write that fails is a failure the program handles, not the end of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "failed_write_signals.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths as the program keeps and shows them, UTF-8 text, and as std::filesystem takes them:
 // the same bytes on Linux, UTF-16 on Windows, whose file names may have letters that no
 // 8-bit code page has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_path.h"
 
 #include "wide_text_windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user is told, in Czech, about a port: which device it is, why it could not be
 // opened or was lost, what to do, and while it is open, what has come. The status text itself
 // stays one of the three.

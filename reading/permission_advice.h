@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user who may not open a device needs to do, in Czech: join its group only where that
 // group may read it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "permission_advice.h"
 
 #include <grp.h>

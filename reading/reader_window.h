@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reading logic needs of the window, and what it keeps between events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The received text: the bytes as they arrived, with CR LF line breaks, held in a TextStore, and
 // an index of where every 1024th piece starts (a piece is a line, or 512 bytes of a longer
 // one), kept up as bytes arrive; a piece between two is found by reading on from the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the status tooltip keeps up to date while a port is open: which port with which
 // settings, how much has come, and whether the line has been silent for long.
 #pragma once

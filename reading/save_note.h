@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A note in the cache folder for as long as a save appends to a file, by which a save cut short
 // by what nothing can catch (SIGKILL, a power cut) is found, and undone, at the next save to the
 // same file.

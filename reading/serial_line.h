@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial library's routines as the reading logic calls them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six line settings, read from the texts of the settings combo boxes at a start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stop_clear_exit.h"
 
 #include "receive_poll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user is told of where the received text is held, in Czech.
 #pragma once
 

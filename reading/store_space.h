@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system side of the text store: a range of addresses, what is behind each part of it, and
 // the file behind them that holds the text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text store's addresses on Windows. The file is made with FILE_FLAG_DELETE_ON_CLOSE and
 // shared with no one, so that no other program opens it and Windows removes it however the
 // program ends; it is sparse and as long as the whole range, so that one view of it, made in

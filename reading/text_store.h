@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The received bytes in one unbroken range of addresses, so that any part of them reads as a
 // string_view, however much is held. Behind the range is a file in the user's cache folder that
 // no other program can open and that is gone when the program ends, however it ends; the kernel

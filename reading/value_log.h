@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save button: appends the time and the received text to DATA.TXT.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows' error codes as the errno values the reading logic tells a user about.
 #pragma once
 

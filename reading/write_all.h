@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write that goes on until every byte is written, as a file's writes may stop part way.
 #pragma once
 

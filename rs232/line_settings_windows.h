@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pure edits of a DCB, the Win32 description of a line. A function given a code it does not
 // know returns false and leaves the structure as it was.
 #pragma once

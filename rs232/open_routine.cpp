@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OPENCOM, the same on every platform, over what each platform does with a device
 // (port_table.h).
 #include "port_table.h"

@@ -1,4 +1,5 @@
-// The device that a port number stands for, as each platform finds it (device.cpp,
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device that a port number stands for, as each platform finds it (device_posix.cpp,
 // device_windows.cpp).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The COM ports Windows has now: those listed under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM, where
 // each port's driver enters it while its device is there, with the names Device Manager shows.
 #pragma once

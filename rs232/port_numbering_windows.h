@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which Windows COM port each of the seven port numbers stands for. The program's numbers run
 // from 1 to 7 only, while Windows may give an adapter any COM number: so number n is Windows'
 // own COMn when that is present, and the ports above COM7 take the numbers left free.

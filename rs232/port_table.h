@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven ports: what each is open on, with which settings, and what it has received but
 // not yet handed out.
 #pragma once
@@ -51,7 +52,7 @@ void loseDevice(Port& port, std::int16_t failure);
 // there is no buffer.
 void copyOut(const std::string& text, char* buffer, std::int32_t size);
 
-// What each platform's library does with a port (rs232.cpp, rs232_windows.cpp).
+// What each platform's library does with a port (rs232_posix.cpp, rs232_windows.cpp).
 // Closes its device, if one is open, with what was read of it and not yet handed out.
 void closeDevice(Port& port);
 // For a port whose device has gone, once per kLookInterval: opens it again once the same device

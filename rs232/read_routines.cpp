@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported routines that read from ports already in the table, close them and describe
 // them, the same on every platform; what it takes to open, look for and read a device is the
-// platform's (rs232.cpp, rs232_windows.cpp).
+// platform's (rs232_posix.cpp, rs232_windows.cpp).
 #include <algorithm>
 #include <cstring>
 #include <string>

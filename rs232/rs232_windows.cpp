@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the library does with a port on Windows, on the Win32 communications API: opening,
 // setting up, looking for, reading and closing its COM port.
 #include "rs232.h"

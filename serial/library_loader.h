@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the serial library and finding its routines, the part that differs between Linux
-// and Windows (the build picks library_loader_linux.cpp or library_loader_windows.cpp).
+// and Windows (the build picks library_loader_posix.cpp or library_loader_windows.cpp).
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial library, librs232.so or RS232.dll, loaded by name at the first call of one of its
 // routines.
 #pragma once

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling a replugged adapter from another one that took its tty name, on a sysfs tree laid
 // out as the kernel's, with the tty's name in a folder of its own standing for /dev.
-#include "device_identity.h"
+#include "device_identity_posix.h"
 
 #include <filesystem>
 #include <fstream>

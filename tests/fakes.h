@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the serial library and the window, recording what the reading logic does.
 #pragma once
 

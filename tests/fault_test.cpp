@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the world does to the reader: a vanishing device, a busy port, a broken library, a file
 // that can't be written, and many megabytes saved while more arrive. Real window, real
 // librs232.so, pseudo-terminals as devices.
@@ -36,10 +37,10 @@ struct Faults : testing::Test {
     TempDir dir;
     const fs::path com1 = dir.path() / "COM1";  // a symlink, as a udev name for an adapter is
     serial::Rs232Library library;
-    std::unique_ptr<window::Form1> form;
+    std::unique_ptr<form::Form1> form;
 
     void SetUp() override { testpty::mapPort(1, com1.string()); }
-    void open(reading::SerialLine& line) { form = std::make_unique<window::Form1>(line); }
+    void open(reading::SerialLine& line) { form = std::make_unique<form::Form1>(line); }
     void plugIn(const testpty::Pty& device) {
         fs::remove(com1);
         // A link made anew is told by its change time, which the file system keeps in clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window, driven by clicks and timer ticks, over a recording serial library.
 #include "form1.h"
 
@@ -33,7 +34,7 @@ namespace {
 
 struct Form1Test : testing::Test {
     fakes::RecordingLine line;
-    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
 
     void SetUp() override {
         form.show();
@@ -50,7 +51,7 @@ struct Form1Test : testing::Test {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
     QString status() { return control<QLabel>("Label1")->text(); }
-    QString shown() { return control<window::ReceivedTextView>("Text4")->text(); }
+    QString shown() { return control<text_view::ReceivedTextView>("Text4")->text(); }
     void tick() { tickTimer1(form); }
 };
 
@@ -68,7 +69,7 @@ TEST_F(Form1Test, OpensWithItsDefaults) {
     }
     EXPECT_EQ(control<QComboBox>("Combo3")->findText("0 no parity"), -1);
     EXPECT_EQ(control<QComboBox>("Combo2")->count(), 9);
-    EXPECT_EQ(QApplication::focusWidget(), control<window::ReceivedTextView>("Text4"));
+    EXPECT_EQ(QApplication::focusWidget(), control<text_view::ReceivedTextView>("Text4"));
     auto* timer = form.findChild<QTimer*>("Timer1");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
@@ -78,13 +79,13 @@ TEST_F(Form1Test, OpensWithItsDefaults) {
 TEST_F(Form1Test, ControlsSitWhereTheTablePutsThem) {
     EXPECT_EQ(control<QGroupBox>("Frame1")->geometry(), QRect(8, 0, 393, 289));
     EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "");
-    EXPECT_EQ(control<window::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
+    EXPECT_EQ(control<text_view::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
     EXPECT_EQ(control<QPushButton>("Command3")->geometry(), QRect(104, 232, 81, 41));
     EXPECT_EQ(control<QPushButton>("Command5")->text(), QString::fromUtf8("Uložit hodnotu"));
-    EXPECT_DOUBLE_EQ(control<window::ReceivedTextView>("Text4")->font().pointSizeF(), 24);
+    EXPECT_DOUBLE_EQ(control<text_view::ReceivedTextView>("Text4")->font().pointSizeF(), 24);
     EXPECT_DOUBLE_EQ(control<QLabel>("Label5")->font().pointSizeF(), 9.75);
     form.resize(800, 600);
-    EXPECT_EQ(control<window::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
+    EXPECT_EQ(control<text_view::ReceivedTextView>("Text4")->geometry(), QRect(200, 24, 177, 252));
 }
 
 TEST_F(Form1Test, EveryCaptionFitsItsControl) {
@@ -107,11 +108,11 @@ TEST_F(Form1Test, EveryCaptionFitsItsControl) {
 
 TEST_F(Form1Test, TabOrderFollowsTheTabIndex) {
     QStringList order;
-    QWidget* w = control<window::ReceivedTextView>("Text4");
+    QWidget* w = control<text_view::ReceivedTextView>("Text4");
     do {
         if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty()) order << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != control<window::ReceivedTextView>("Text4") && order.size() < 20);
+    } while (w != control<text_view::ReceivedTextView>("Text4") && order.size() < 20);
     EXPECT_EQ(order.join(' ').toStdString(),
               "Text4 Command2 Command1 Combo6 Combo5 Combo4 Combo3 Combo2 Combo1 Command3 "
               "Command4 Command5");
@@ -275,7 +276,7 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
     const std::string cache = (dir.path() / "cache").string();
     qputenv("XDG_CACHE_HOME", cache.c_str());
     fakes::RecordingLine line;
-    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     qunsetenv("XDG_CACHE_HOME");
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
@@ -299,7 +300,7 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
 
 // Text4's menu in the window, in Qt's own Czech texts.
 TEST_F(Form1Test, ContextMenuIsCzech) {
-    QWidget* text4 = control<window::ReceivedTextView>("Text4")->viewport();
+    QWidget* text4 = control<text_view::ReceivedTextView>("Text4")->viewport();
     QStringList offered;
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {

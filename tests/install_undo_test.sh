@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and removing as an ordinary user (one made for the tests when run as root), in a
 # fresh build tree of its own that nothing has been built in yet, and with a home of its own:
 #  - an install into a folder it may not write stops before it has copied anything;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start on a port the user may not read, or on the terminal the program runs in: what the
 // reader says beside the status. The real reading logic and the real librs232.so through its
 // loader, in a child process that is an ordinary user or has a terminal of its own.

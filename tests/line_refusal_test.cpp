@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line that refuses a setting, or takes it and applies another, at the terminal layer: the
 // library's ioctl calls are routed through the one below, which this program exports.
 #include <asm/termbits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line as the user meets it through the window, with the real librs232.so and
 // pseudo-terminals as devices: what Stop finds waiting, another program's terminal under a
 // freed number, and the line's own settings after a run.
@@ -28,9 +29,9 @@ namespace fs = std::filesystem;
 struct LineRobustness : testing::Test {
     TempDir dir;
     serial::Rs232Library library;
-    std::unique_ptr<window::Form1> form;
+    std::unique_ptr<form::Form1> form;
 
-    void SetUp() override { form = std::make_unique<window::Form1>(library); }
+    void SetUp() override { form = std::make_unique<form::Form1>(library); }
     void click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
     std::string status() {
         return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString();

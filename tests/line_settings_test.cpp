@@ -1,4 +1,5 @@
-#include "line_settings.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "line_settings_posix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb, unpacks it into a temporary folder (no system install), checks its layout,
 # dependencies, hardening, menu entry and manual pages, that it has no maintainer scripts and
 # that lintian finds nothing to warn of, and starts the program from it on Qt's offscreen

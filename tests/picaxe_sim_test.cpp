@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated PICAXE through the real librs232.so and the reading logic.
 #include <gtest/gtest.h>
 

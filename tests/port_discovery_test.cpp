@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which COM numbers are given out, on a sysfs tree laid out as a PC's with ports
 // nobody has, several adapters and a port that has no UART: more than one machine here has.
-#include "port_discovery.h"
+#include "port_discovery_posix.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who else holds a port: a real cat with the device open, and the lock files that programs such
 // as minicom leave, live or stale.
-#include "port_holder.h"
+#include "port_holder_posix.h"
 
 #include <cstring>
 #include <fcntl.h>

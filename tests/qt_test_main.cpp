@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest's main with a QApplication on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    window::installCzechTranslations(app);
-    window::installAccessibleInterfaces();
+    app::installCzechTranslations(app);
+    app::installAccessibleInterfaces();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's scroll bar repaints when what it shows changes, not at every tick as its range grows.
 #include "quiet_scroll_bar.h"
 
@@ -26,7 +27,7 @@ class AtTheEnd : public testing::TestWithParam<Range> {};
 
 // At the end, as the view is while it follows new text, with lines coming at the line rate.
 TEST_P(AtTheEnd, TheSliderStaysPutAndIsNotRepainted) {
-    window::QuietScrollBar bar;
+    text_view::QuietScrollBar bar;
     bar.resize(16, 250);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The received text's own model: its line index, what a line break is, and the walks over it.
 #include "received_lines.h"
 

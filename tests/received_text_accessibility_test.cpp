@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4 as a screen reader sees it through Qt's accessibility interfaces: attribute runs, text
 // units, the events for caret, selection, insert and clear, the cap on an answer, and clamping.
 #include <QAccessible>
@@ -17,7 +18,7 @@
 
 namespace {
 
-using window::ReceivedTextView;
+using text_view::ReceivedTextView;
 
 struct Event {
     QAccessible::Event type;
@@ -83,7 +84,7 @@ TEST_F(Accessible, TheWholeTextIsOneAttributeRun) {
 TEST_F(Accessible, TextUnitsComeFromTheLineIndex) {
     // Past the most one answer carries: units found from the whole text would not reach these.
     std::string before;
-    while (before.size() <= window::kMaxAccessibleCharacters) before += "12\r\n";
+    while (before.size() <= text_view::kMaxAccessibleCharacters) before += "12\r\n";
     const int at = static_cast<int>(before.size());
     // Windows-1250: "Šel domů. Pak spát." then "137"; one character per byte.
     view.append(before +
@@ -192,7 +193,7 @@ TEST_F(Accessible, InsertAndClearAreEvents) {
 }
 
 TEST_F(Accessible, EveryAnswerIsCappedWellUnderTheBusLimit) {
-    const std::size_t cap = window::kMaxAccessibleCharacters;
+    const std::size_t cap = text_view::kMaxAccessibleCharacters;
     view.append(std::string(cap + 4096, 'x'));  // one long line, in pieces
     EXPECT_EQ(text->text(0, text->characterCount()).size(), static_cast<qsizetype>(cap));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Value).size(),
@@ -205,7 +206,7 @@ TEST_F(Accessible, EveryAnswerIsCappedWellUnderTheBusLimit) {
 }
 
 TEST_F(Accessible, AStatusChangeIsANotificationShownAgain) {
-    window::StatusLabel status(QStringLiteral("COM VYPNUT"));
+    form::StatusLabel status(QStringLiteral("COM VYPNUT"));
     status.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
     QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&status);
@@ -225,7 +226,7 @@ TEST(AccessibleOffsets, BeyondWhatAnIntHoldsAreClampedNeverWrapped) {
                 {static_cast<std::size_t>(INT_MAX), INT_MAX},
                 {std::size_t{1} << 31, INT_MAX},         // wrapped: -2147483648
                 {(std::size_t{1} << 32) + 5, INT_MAX}};  // wrapped: 5
-    for (const auto& row : rows) EXPECT_EQ(window::clampedOffset(row.offset), row.expected);
+    for (const auto& row : rows) EXPECT_EQ(text_view::clampedOffset(row.offset), row.expected);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's own view: wrapping, scrolling, following the end, selection, copy, accessibility.
 #include "received_text_view.h"
 
@@ -22,7 +23,7 @@
 namespace {
 
 using reading::ReceivedLines;
-using window::ReceivedTextView;
+using text_view::ReceivedTextView;
 
 std::string numberedLines(int count) {
     std::string text;
@@ -319,7 +320,7 @@ TEST_F(View, CopyOfMoreThanTheClipboardShouldHoldIsRefusedWithAMessage) {
         for (int i = 0; i < 1024; ++i) lines += line.substr(0, 1022) + "\r\n";
         return lines;
     }();
-    for (std::size_t held = 0; held <= window::ReceivedTextView::kMaxCopiedBytes;
+    for (std::size_t held = 0; held <= text_view::ReceivedTextView::kMaxCopiedBytes;
          held += megabyte.size())
         view.append(megabyte);
     QGuiApplication::clipboard()->setText("before");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's renderer: a reset breaks the rows again exactly when the font, the pixel ratio or the
 // width changed, and the rows it keeps are those of the text as it is now.
 #include "row_renderer.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using window::RowRenderer;
+using text_view::RowRenderer;
 
 QImage deviceAt(qreal pixelRatio) {
     QImage device(10, 10, QImage::Format_RGB32);

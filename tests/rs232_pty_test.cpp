@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial library against a pseudo-terminal as the device.
 #include "rs232.h"
 

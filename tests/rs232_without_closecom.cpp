@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A broken serial library that lacks CLOSECOM.
 #include <cstdint>
 

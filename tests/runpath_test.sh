@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every binary of the build tree and of an install into a temporary prefix: each RUNPATH or RPATH
 # entry names an absolute folder or one relative to the binary ($ORIGIN), never the current
 # folder (an empty entry or a relative path), from which a stray librs232.so could be loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DATA.TXT read back: the time and received text of each record, for tests that check saves.
 #pragma once
 

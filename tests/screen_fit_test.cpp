@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window first opens, on screens of several sizes.
 #include "screen_fit.h"
 
@@ -19,7 +20,7 @@ TEST(ScreenFit, TheTablePositionMovesOnlyAsFarAsTheScreenNeeds) {
         {"a second screen to the right", QRect(1280, 0, 1920, 1080), QRect(1280, 150, 407, 294)},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(window::keptOnScreen(table, frame, row.available), row.expected) << row.name;
+        EXPECT_EQ(form::keptOnScreen(table, frame, row.available), row.expected) << row.name;
 }
 
 }  // namespace

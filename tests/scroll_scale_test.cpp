@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scroll bar's int value for a top line that may pass what an int holds.
 #include "scroll_scale.h"
 
@@ -8,9 +9,9 @@
 
 namespace {
 
-using window::lineOfScrollValue;
-using window::scrollMaximum;
-using window::scrollValueOfLine;
+using text_view::lineOfScrollValue;
+using text_view::scrollMaximum;
+using text_view::scrollValueOfLine;
 
 struct ScaleCase {
     const char* name;

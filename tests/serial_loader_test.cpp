@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's side of the serial library: finding it and calling through it.
 #include "rs232_library.h"
 

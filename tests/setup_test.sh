@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/setup.sh for a user who is neither root nor has sudo: for what is missing it installs
 # nothing and prints the one apt-get line that would install it; with nothing missing it is
 # silent. As root it runs as an ordinary user made for the tests. Usage: setup_test.sh SOURCE_DIR

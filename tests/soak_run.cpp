@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: picaxe-sim replays a known byte stream at 115200-baud pacing into the real window
 // and librs232.so (offscreen) for SECONDS, with a save every so often and one at the end; then
 // every saved record is compared byte for byte with what was sent.
@@ -83,7 +84,7 @@ int main(int argc, char* argv[]) {
     setenv("RS232_COM1", link.c_str(), 1);
 
     serial::Rs232Library line;
-    window::Form1 form(line);
+    form::Form1 form(line);
     form.show();
     form.findChild<QComboBox*>("Combo2")->setCurrentText("115200");
     auto* save = form.findChild<QPushButton*>("Command5");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window when nothing more of the received text can be held: memory limited (`ulimit -d`)
 // while the text is held in memory, as it is when the cache folder can't be had (the limit stays
 // on while the window tells the user, saves and clears, as it does for a whole run), or every
@@ -140,7 +141,7 @@ TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
     std::ofstream("cache") << "not a folder";
     setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
     FloodingLine line;
-    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     unsetenv("XDG_CACHE_HOME");
     form.show();
     const auto click = [&](const char* name) {
@@ -206,7 +207,7 @@ TEST(Form1WhenFull, AStopWhoseLastBytesFillTheStoreClosesOnceAndSaysWhy) {
     getrlimit(RLIMIT_AS, &unlimited);
     const rlimit limited{vmSize() + (552u << 20), unlimited.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
-    window::Form1 form{line};
+    form::Form1 form{line};
     setrlimit(RLIMIT_AS, &unlimited);
     unsetenv("XDG_CACHE_HOME");
     const std::size_t reserved = mappedSize(cache);

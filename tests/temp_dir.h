@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder that is the working directory for as long as it exists.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's selection and caret: their bounds, what a caret move does to a selection, and what a
 // double and a triple click take.
 #include "text_selection.h"
@@ -12,7 +13,7 @@
 namespace {
 
 using reading::ReceivedLines;
-using window::TextSelection;
+using text_view::TextSelection;
 
 struct Bounds {
     const char* name;

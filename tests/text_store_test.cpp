@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store behind the received text: a nameless file in the cache folder, memory when the file
 // can't take more, and writes from it that give back every byte.
 #include "text_store.h"

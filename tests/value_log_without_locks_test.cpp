@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DATA.TXT on a file system without locks (some network file systems): the program's flock is
 // routed through the one below, which this test exports and which says so, as such a system does.
 #include <cerrno>

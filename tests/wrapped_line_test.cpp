@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's rows and glyph positions come from a table of the font's characters rather than from
 // Qt's text layout: they must fall where Qt's own layout of the same text puts them.
 #include "wrapped_line.h"
@@ -17,8 +18,8 @@
 namespace {
 
 using namespace std::string_literals;
-using window::ShownGlyphs;
-using window::WrappedLine;
+using text_view::ShownGlyphs;
+using text_view::WrappedLine;
 
 struct Case {
     const char* name;
@@ -53,7 +54,7 @@ TEST_P(AsQtLaysItOut, RowsBreakAndColumnsStandWhereQtPutsThem) {
     font.setStyleStrategy(QFont::PreferNoShaping);
     const ShownGlyphs glyphs(font, &device);
     const WrappedLine rows(c.text, glyphs, c.width);
-    QTextLayout layout(window::shownBytes(c.text), font, &device);
+    QTextLayout layout(text_view::shownBytes(c.text), font, &device);
     const std::vector<int> qtStarts = qtRowStarts(layout, c.width);
 
     std::vector<int> starts;
@@ -165,7 +166,7 @@ TEST_P(DrawnAsQtDrawsIt, PixelForPixel) {
                         SIZE_MAX);
         }
     }
-    QTextLayout layout(window::shownBytes(c.text), font, &qts);
+    QTextLayout layout(text_view::shownBytes(c.text), font, &qts);
     ASSERT_EQ(qtRowStarts(layout, c.width).size(), static_cast<std::size_t>(rows.rowCount()));
     for (int row = 0; row < layout.lineCount(); ++row)
         layout.lineAt(row).setPosition(QPointF(0, row * glyphs.rowHeight()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_text.h"
 
 #include <QTextBoundaryFinder>
@@ -5,7 +6,7 @@
 
 #include "shown_text.h"
 
-namespace window {
+namespace text_view {
 
 namespace {
 
@@ -74,4 +75,4 @@ QString accessibleText(const reading::ReceivedLines& text, std::size_t start, st
     return shownText(text, start, end, LineBreaks::ByteForByte);
 }
 
-}  // namespace window
+}  // namespace text_view

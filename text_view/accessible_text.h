@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's text as accessibility tools ask for it: units around an offset (characters, words,
 // sentences, lines, paragraphs) found from the model's line index, so that an answer costs the
 // same however much text is held; ranges capped well under the accessibility bus's message
@@ -11,7 +12,7 @@
 
 #include "received_lines.h"
 
-namespace window {
+namespace text_view {
 
 // The most characters one answer carries (a UTF-8 message of at most 3 MiB, against the bus's
 // 128 MiB).
@@ -39,4 +40,4 @@ TextUnit unitAfter(const reading::ReceivedLines& text, std::size_t offset,
 // The text from `start` to `end` as accessibility tools get it, cut to the cap.
 QString accessibleText(const reading::ReceivedLines& text, std::size_t start, std::size_t end);
 
-}  // namespace window
+}  // namespace text_view

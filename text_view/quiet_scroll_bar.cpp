@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiet_scroll_bar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-namespace window {
+namespace text_view {
 
 QuietScrollBar::QuietScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
 
@@ -40,4 +41,4 @@ void QuietScrollBar::paintEvent(QPaintEvent* event) {
     QScrollBar::paintEvent(event);
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's scroll bar: repaints only when what it shows changes. At the line rate its range grows
 // at every tick while, past a screenful of lines, its slider stays on the same pixels; a repaint
 // of the whole bar each time cost more than the rows of text that came in.
@@ -6,7 +7,7 @@
 #include <QRect>
 #include <QScrollBar>
 
-namespace window {
+namespace text_view {
 
 class QuietScrollBar final : public QScrollBar {
     Q_OBJECT
@@ -35,4 +36,4 @@ private:
     bool settingAll_ = false;
 };
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "received_text_view.h"
 
 #include <QAccessible>
@@ -12,7 +13,7 @@
 #include "scroll_scale.h"
 #include "shown_text.h"
 
-namespace window {
+namespace text_view {
 
 namespace {
 constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
@@ -329,4 +330,4 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());
 }
 
-}  // namespace window
+}  // namespace text_view

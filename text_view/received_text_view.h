@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4: a read-only, word-wrapping view of the received bytes that wraps and draws only the rows
 // in sight, so that appending and painting cost the same however much it holds.
 #pragma once
@@ -21,7 +22,7 @@
 
 class QPainter;
 
-namespace window {
+namespace text_view {
 
 class ReceivedTextView final : public QAbstractScrollArea {
     Q_OBJECT
@@ -127,4 +128,4 @@ private:
     RowRenderer renderer_;  // in the widget's font, at the viewport's width
 };
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user does with Text4: select with mouse and keyboard, copy, scroll.
 #include <QAccessible>
 #include <QApplication>
@@ -12,7 +13,7 @@
 #include "accessible_text.h"
 #include "received_text_view.h"
 
-namespace window {
+namespace text_view {
 
 void ReceivedTextView::select(TextSelection selection) {
     const std::size_t oldStart = selectionStart(), oldEnd = selectionEnd(),
@@ -181,4 +182,4 @@ void ReceivedTextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "row_renderer.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
 
-namespace window {
+namespace text_view {
 
 namespace {
 constexpr std::size_t kCachedLines = 256;  // far more than a screen's worth of lines
@@ -58,4 +59,4 @@ void RowRenderer::drawRow(QPainter& painter, QPointF topLeft, std::string_view r
     painter.setPen(palette.color(QPalette::Text));
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Text4's rows are measured and drawn from: the glyph table of the view's font and the
 // lines broken into rows at the view's width, each kept until its text grows. One call, reset,
 // brings both up to date when the font, the pixel ratio or the width changes; the view keeps
@@ -18,7 +19,7 @@ class QPainter;
 class QPaintDevice;
 class QPalette;
 
-namespace window {
+namespace text_view {
 
 class RowRenderer {
 public:
@@ -51,4 +52,4 @@ private:
     mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
 };
 
-}  // namespace window
+}  // namespace text_view

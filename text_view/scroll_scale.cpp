@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scroll_scale.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-namespace window {
+namespace text_view {
 
 namespace {
 // A long double's 64-bit mantissa holds any line number exactly.
@@ -30,4 +31,4 @@ std::size_t lineOfScrollValue(int value, std::size_t lastTop) {
     return static_cast<std::size_t>(std::llround(scaled(clamped, lastTop, INT_MAX)));
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shown_glyphs.h"
 
 #include <QFontMetrics>
@@ -9,7 +10,7 @@
 
 #include "shown_text.h"
 
-namespace window {
+namespace text_view {
 
 ShownGlyphs::ShownGlyphs(const QFont& font, const QPaintDevice* device)
     : ascent_(QFontMetricsF(font, device).ascent()),
@@ -102,4 +103,4 @@ void ShownGlyphs::draw(QPainter& painter, QPointF topLeft, std::string_view row,
     drawRun();
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How each byte of the received text is drawn in Text4's font: its glyph, from the font that
 // has it (a fallback where the font lacks the character), and its advance. Qt lays out each of
 // the 256 characters once, when the font is set; after that a row is measured, broken and
@@ -19,7 +20,7 @@
 class QPainter;
 class QPaintDevice;
 
-namespace window {
+namespace text_view {
 
 class ShownGlyphs {
 public:
@@ -67,4 +68,4 @@ private:
     int rowHeight_ = 1;
 };
 
-}  // namespace window
+}  // namespace text_view

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shown_text.h"
 
 #include <array>
 
 #include "windows1250.h"
 
-namespace window {
+namespace text_view {
 
 namespace {
 
@@ -59,4 +60,4 @@ QString shownText(const reading::ReceivedLines& text, std::size_t from, std::siz
     return shown;
 }
 
-}  // namespace window
+}  // namespace text_view

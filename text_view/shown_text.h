@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the received bytes look in Text4.
 #pragma once
 
@@ -7,7 +8,7 @@
 
 #include "received_lines.h"
 
-namespace window {
+namespace text_view {
 
 // Each byte as its Windows-1250 character. Byte 0 shows as U+25CB (○) and the bytes that
 // Windows-1250 leaves undefined as U+FFFD, so that nothing after them is hidden; the received
@@ -24,4 +25,4 @@ enum class LineBreaks {
 QString shownText(const reading::ReceivedLines& text, std::size_t from, std::size_t to,
                   LineBreaks lineBreaks);
 
-}  // namespace window
+}  // namespace text_view

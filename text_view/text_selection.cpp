@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_selection.h"
 
 #include "accessible_text.h"
 #include "shown_text.h"
 
-namespace window {
+namespace text_view {
 
 namespace {
 
@@ -46,4 +47,4 @@ TextSelection TextSelection::lineAt(const reading::ReceivedLines& text, std::siz
     return {start, end, bytes.size()};
 }
 
-}  // namespace window
+}  // namespace text_view

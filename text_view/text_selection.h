@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's selection and caret, as byte offsets into the received text: the anchor stays where the
 // selection began, the caret is where it ends and where the keyboard is. What is selected is
 // between the two, whichever comes first.
@@ -8,7 +9,7 @@
 
 #include "received_lines.h"
 
-namespace window {
+namespace text_view {
 
 class TextSelection {
 public:
@@ -43,4 +44,4 @@ private:
     std::size_t caret_ = 0;
 };
 
-}  // namespace window
+}  // namespace text_view

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Through Windows' own table: Qt for Windows is built without ICU, and its converter knows no
 // code page by name.
 #include "windows1250.h"
 
 #include <windows.h>
 
-namespace window {
+namespace text_view {
 
 std::optional<QChar> windows1250Character(unsigned char byte) {
     const char single = static_cast<char>(byte);
@@ -14,4 +15,4 @@ std::optional<QChar> windows1250Character(unsigned char byte) {
     return QChar(static_cast<char16_t>(decoded[0]));
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wrapped_line.h"
 
 #include <QTextBoundaryFinder>
@@ -5,7 +6,7 @@
 
 #include "shown_text.h"
 
-namespace window {
+namespace text_view {
 
 namespace {
 
@@ -106,4 +107,4 @@ std::size_t WrappedLine::endColumn(int row, std::string_view text) const {
     return wrappedAfterBlank ? end - 1 : end;
 }
 
-}  // namespace window
+}  // namespace text_view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line of Text4 broken into rows at a width, as Qt's text boxes wrap it: at the line-breaking
 // opportunities of Unicode's rules (after a blank, a hyphen, a dash, a slash or a soft hyphen)
 // where what follows would cross the width, within a word too long for a row of its own.
@@ -12,7 +13,7 @@
 
 #include "shown_glyphs.h"
 
-namespace window {
+namespace text_view {
 
 class WrappedLine {
 public:
@@ -38,4 +39,4 @@ private:
     std::size_t length_ = 0;
 };
 
-}  // namespace window
+}  // namespace text_view

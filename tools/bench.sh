@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and prints every benchmark figure: the leading-number rule
 # and the poll loop per call; then, on Qt's offscreen platform and on a real X server (Xvfb),
 # the burst rate with nothing and with 50 MB held, and for the running program at the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every tracked C++ source is as clang-format leaves it with the repository's
 # .clang-format, and names each file that is not; `clang-format -i FILE` formats one.
 set -euo pipefail

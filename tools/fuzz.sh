@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs them side by side, each for SECONDS (default
 # 300), seeded from tests/fuzz/corpus (which it leaves as it is) and given tests/fuzz/NAME.dict
 # where there is one. The large streams in corpus/received_text_large run once each first, as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs Orca over the window on a display of its own and prints what Orca says, from its debug
 # log (no speech server is started, so nothing is heard and Orca logs each utterance instead).
 # A simulated PICAXE sends a counter on COM1. The arguments are xdotool key names pressed one

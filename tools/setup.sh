@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by start.sh, test.sh and the other tools: installs the Debian packages that are
 # missing, then configures and builds. Usage: [BUILD_TARGETS="a b"] setup_build BUILD_DIR [CMAKE_ARGUMENTS...]
 # (all targets unless BUILD_TARGETS names some; tests and benchmarks on unless the arguments

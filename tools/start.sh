@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the program needs, builds it, and opens it. The build's output goes to
 # build/start.log; each step shows as one line.
 #

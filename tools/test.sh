@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the formatting, builds, and runs every test: the test suite in
 # a plain build first, so that a broken build or test shows in seconds, then the fuzzers briefly,
 # then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and last the

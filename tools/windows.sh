@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build on Debian: installs what is missing, builds Qt for Windows from Debian's
 # source once (cached, see tools/windows/build_qt.sh), cross-builds the program, its zip and its
 # installer, and runs the Windows tests under Wine on an Xvfb display of their own, with the

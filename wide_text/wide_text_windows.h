@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the UTF-8 text of the program and its serial library (paths, device names) and the
 // UTF-16 text of Win32's wide routines.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the program together in one folder that runs where it is unpacked, and writes the list
 # of its files for the uninstaller. cmake -DFOLDER= -DFILES= -DPROGRAM= -DLIBRARY= -DQT=
 # -DRUNTIME="a|b" -DREADME= -DSTRIP= -P assemble.cmake

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The installer of cd4021-reader for Windows: for the user who runs it, with no administrator,
 ; into %LOCALAPPDATA%\Programs, with a Start-menu entry and an uninstaller that Windows lists
 ; among the installed programs. makensis gets SOURCE (the unpacked program's folder), FILES (the

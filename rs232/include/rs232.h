@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // librs232: receive-only access to up to seven serial ports, on POSIX termios (librs232.so)
 // and on the Win32 communications API (RS232.dll).
 //

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open device of a port, on Linux: its file descriptor, and what tells it from another
 // device that later appears under the same name.
 #pragma once
 
-#include "device_identity.h"
+#include "device_identity_posix.h"
 
 namespace rs232 {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open device of a port, on Windows: the handle of its COM port.
 #pragma once
 

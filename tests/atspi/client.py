@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window as a screen reader reads it over AT-SPI: the tree and its names, a line of the
 # received text, and the caret event a key press sends. Prints one "ok" or "FAIL" line a check.
 import subprocess

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end-to-end accessibility test: the program under Xvfb with the AT-SPI bus running, a
 # simulated PICAXE on COM1, and client.py reading the window as a screen reader would.
 #   run.sh PROGRAM SIMULATOR

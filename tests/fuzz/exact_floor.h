@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A setting text's leading number worked out again, digit by digit in exact decimal rather than
 // through floating point: the start fuzzer's second opinion on what the program reads.
 #pragma once

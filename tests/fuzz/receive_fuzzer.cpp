@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An arbitrary byte stream, arriving over several ticks, through the receive poll into the text,
 // its line index and a DATA.TXT record: the record parses back into exactly the bytes received
 // with LF dropped and CR made CR LF.

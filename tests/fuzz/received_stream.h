@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The received_text fuzzer's input: a few bytes of header, then the stream with escapes that
 // end a tick, press Clear, or repeat what was just sent, so that a short input stands for
 // megabytes and millions of lines.

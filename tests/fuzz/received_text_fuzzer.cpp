@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stream described compactly (received_stream.h), expanded to up to 17 MiB, through the
 // receive poll and the Clear button into the received text: wherever the store holds it (its
 // cache file, memory from the start, memory after the file stopped growing at a size limit),

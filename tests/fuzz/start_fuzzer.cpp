@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Six arbitrary setting texts (separated by NUL bytes) through the start button's logic, judged
 // against each text's number worked out in exact decimal (exact_floor.h): OPENCOM gets every
 // number unchanged and the port's AND 7, or, when a number does not fit its width or the port

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the rig's Linux guest into CACHE_DIR: Debian's own kernel (fetched with apt-get download
 # and unpacked, not installed) and a tiny initramfs with busybox, the guest program, librs232.so,
 # the libraries they need and the kernel modules for the USB serial adapter. Both are reused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes that the rig's host side sends and its guest side expects, made from a seed on both
 // sides: seed 0 is every byte value once, 0 to 255 over and over; any other seed pseudo-random
 // bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig's Linux guest under QEMU, as the host side drives it: a 16550 UART (the guest's ttyS1)
 // and an FTDI-type USB serial adapter (ttyUSB0), whose far ends are sockets here; the guest
 // program's commands and answers over its console; QEMU's monitor; and QEMU's trace of what the

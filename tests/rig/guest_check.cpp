@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig's guest side: runs inside the Linux guest, loads librs232.so with dlopen as the program
 // does, and answers the host's commands, one per line on standard input, with lines that start
 // with "@ ". What it reports of a port is read from the device itself, beside the library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // librs232.so on real serial drivers: Linux's 8250 driver on an emulated 16550 UART, and the
 // ftdi_sio driver on QEMU's emulated FTDI-type USB adapter, in a small Linux guest. The guest
 // boots once for all the cases; COM1 and COM3 are its ttyS1, COM2 and COM4 its ttyUSB0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs part of a test in a process of its own, for what changes the whole process: limits, user
 // ids, a controlling terminal, a crash.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pseudo-terminal standing in for the device on the other end of the line.
 #pragma once
 

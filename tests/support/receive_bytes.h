@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading what the serial library hands out, as the program's poll does, in a test.
 #pragma once
 

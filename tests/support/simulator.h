@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picaxe-sim as the tests and the soak run it: started with its arguments, its device known
 // from the first line it prints.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for something that happens in another thread, process or the kernel.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the Liberation Sans faces into FOLDER under Windows' own file names, named Arial:
 Liberation Sans has Arial's metrics, and a font is found by the family name it carries, which
 the program asks for. Usage: arial_fonts.py LIBERATION_FOLDER FOLDER"""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes shown through Windows' own code page 1250, as the Linux build shows them through ICU's.
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(WindowsCodePage, EachByteShowsAsItsWindows1250Character) {
         {0x88, u'\uFFFD'}, {0x90, u'\uFFFD'}, {0x98, u'\uFFFD'}, {0, u'\u25CB'},
     };
     for (const Byte& c : cases)
-        EXPECT_EQ(window::shownCharacter(c.byte).unicode(), c.shown) << "byte " << int(c.byte);
+        EXPECT_EQ(text_view::shownCharacter(c.byte).unicode(), c.shown) << "byte " << int(c.byte);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs a Windows test program under Wine with COM ports that are pseudo-terminals fed from here.
 
     com_rig.py PROGRAM.exe [ARGUMENT...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux side of the line, as com_rig.py runs it beside a test under Wine: the ptys that
 // Wine opens as COM3 and COM12, fed and unplugged on request.
 #pragma once

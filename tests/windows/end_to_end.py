@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real cd4021-reader.exe under Wine on Xvfb (DISPLAY), driven by keys as a user drives it.
 
     end_to_end.py WINEPREFIX PICAXE_SIM PACKAGE_FOLDER STATUS_REFERENCE_EXE

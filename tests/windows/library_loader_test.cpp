@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program loads RS232.dll from its own folder only. This test runs from a folder of its
 // own (bin/loader/); the real library is in the folder above it, one planted by another
 // in planted/ beside that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DCB that a port is opened with.
 #include "line_settings_windows.h"
 

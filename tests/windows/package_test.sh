@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows package under Wine on Xvfb (DISPLAY), in a prefix of its own: the zip's folder
 # runs with nothing but what it holds; the installer installs silently for the user, its
 # program starts, and its uninstaller leaves nothing behind.

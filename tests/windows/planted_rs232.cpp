@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library called RS232.dll that is not the program's, as one planted next to a document
 // would be: its OPENCOM answers 77 for every port, which the real library never does.
 #include <cstdint>

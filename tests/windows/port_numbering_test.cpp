@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule that gives the seven port numbers to Windows' COM ports, and how a port is named.
 #include "port_numbering_windows.h"
 

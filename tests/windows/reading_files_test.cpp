@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading logic's Windows files, on Wine's Win32: the store's file in %LOCALAPPDATA%, the
 // value log's lock and cut, a save ended by TerminateProcess and cut back at the next, all of
 // them also in folders whose names the ANSI code page can't hold; and the advice for a port the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reading costs in RS232.dll under Wine, run by hand beside the tests:
 //   python3 tests/windows/com_rig.py BUILD/bin/rs232_read_cost.exe
 // Prints the median of five runs of each: a READBYTE with nothing waiting (one at the end of

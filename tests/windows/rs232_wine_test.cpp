@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RS232.dll under Wine, against COM3 and COM12 that com_rig.py makes of pseudo-terminals and
 // feeds from the Linux side.
 #include "rs232.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's notices and tooltips name DATA.TXT's folder and the store's folder as Windows
 // names them, also when the ANSI code page can't hold the name.
 #include <QMessageBox>
@@ -27,7 +28,7 @@ struct WindowsSave : testing::Test {
     TempDir dir;
     const fs::path folder = dir.path() / kUnicodeFolderName;
     fakes::RecordingLine line;
-    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
 
     void SetUp() override {
         fs::create_directory(folder);
@@ -66,7 +67,7 @@ TEST(WindowsStoreNotice, NamesTheStoresFolderRight) {
     std::ofstream(local / "cd4021-reader") << "not a folder";
     const LocalAppDataSetTo set(local.c_str());
     fakes::RecordingLine line;
-    window::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     line.codes = {'9'};

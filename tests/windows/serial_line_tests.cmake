@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tests of the serial library RS232.dll and its loader, for the Windows build of the whole
 # tree and for standalone/, which builds the library and these alone.
 include(GoogleTest)

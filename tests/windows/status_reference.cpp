@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status label and its tooltip as Form1 draws them after a start, for end_to_end.py to
 // compare pixel for pixel with what the real program's window shows. Run beside the real program,
 // in the same Wine prefix, it draws with the same DLLs, style and fonts.
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
     serial::Rs232Library line;
-    window::Form1 form(line);
+    form::Form1 form(line);
     form.show();
     if (!waitFor([&] { return form.windowHandle()->isExposed(); }))
         return std::fputs("status_reference: the window did not show\n", stderr), 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder name with letters that Wine's ANSI code page, 1252, lacks ("Řehoř": Ř and ř), so
 // that a path through that code page names another folder or none; and the tools to hand such
 // names to the program: as UTF-8 text, and in %LOCALAPPDATA% as Windows keeps it, in UTF-16.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Wine prefix $WINEPREFIX once, whoever asks first, and starts its wineserver and
 # services apart from the caller's output.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine, as ctest's emulator for the Windows build.
 # Usage: wine_run.sh WINEPREFIX 'FOLDER;FOLDER...' PROGRAM [ARGUMENTS...], the folders (Windows
 # paths) those where Wine looks for DLLs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line: a pseudo-terminal whose device side a reader opens, written at a baud rate's pace.
 #pragma once
 

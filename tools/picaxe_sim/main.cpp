@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picaxe-sim: the device end of the line, for trying cd4021-reader without hardware.
 #include <csignal>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time on the monotonic clock, for pacing bytes and pauses; a stop signal ends any sleep.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt's Core, Gui, Widgets and Test for 64-bit Windows from Debian's own qt6-base source,
 # with the windows and offscreen platform plugins, and installs it into the cache folder that
 # qt_prefix.sh names. A Qt already there is reused. Usage: build_qt.sh [PARALLEL_JOBS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the Qt for Windows built by build_qt.sh lives. Sourced by build_qt.sh for the options;
 # run on its own, it prints the folder. The folder's name carries the Qt version and a hash of
 # the options and the toolchain file, so that a change to either builds a Qt of its own.

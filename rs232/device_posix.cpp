@@ -1,4 +1,5 @@
-#include "device.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "device_posix.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console.h"
-#include "port_discovery.h"
+#include "console_posix.h"
+#include "port_discovery_posix.h"
 #include "rs232.h"
 
 namespace rs232 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading sysfs, where the kernel tells what is behind each device node.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the library does with a port on Linux, on termios: opening, setting up, looking for,
 // reading and closing its device.
 #include "rs232.h"
@@ -8,12 +9,12 @@
 #include <unistd.h>
 #include <utility>
 
-#include "device.h"
-#include "device_identity.h"
-#include "line_settings.h"
-#include "line_speed.h"
+#include "device_identity_posix.h"
+#include "device_posix.h"
+#include "line_settings_posix.h"
+#include "line_speed_posix.h"
 #include "port_table.h"
-#include "saved_line.h"
+#include "saved_line_posix.h"
 
 namespace {
 

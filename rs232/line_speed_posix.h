@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line's rate, standard or not. Kept apart from line_settings because it needs the
 // kernel's termios2, whose header cannot be included together with <termios.h>.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device each COM number stands for when RS232_COM<n> does not say: the machine's serial
 // ports in a stable order, as the kernel lists them in sysfs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who else has a port's device open. A program that opened it without taking it exclusively (a
 // plain cat) does not stop our open, but it takes the bytes that we would read.
 #pragma once

@@ -1,4 +1,5 @@
-#include "port_holder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "port_holder_posix.h"
 
 #include <charconv>
 #include <cstring>

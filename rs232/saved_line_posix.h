@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line's settings as the library found them, put back when it lets the line go, as
 // terminal programs do: the next program (or a shell on the port) gets the line it had.
 // Kept apart because it needs the kernel's termios2, which keeps any rate as a number.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extension routines that tell a user which port is which, and who else holds it.
 #include <string>
 #include <unistd.h>
 
-#include "device.h"
-#include "port_discovery.h"
-#include "port_holder.h"
+#include "device_posix.h"
+#include "port_discovery_posix.h"
+#include "port_holder_posix.h"
 #include "port_table.h"
 #include "rs232.h"
 

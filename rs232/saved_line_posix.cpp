@@ -1,4 +1,5 @@
-#include "saved_line.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "saved_line_posix.h"
 
 #include <asm/termbits.h>
 #include <map>

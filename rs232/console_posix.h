@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminals that are not the line's to take: the one the program was started from and the
 // system console. Reading one would take what is typed there, and its settings are the user's.
 #pragma once

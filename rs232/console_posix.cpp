@@ -1,4 +1,5 @@
-#include "console.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console_posix.h"
 
 #include <fstream>
 #include <string>

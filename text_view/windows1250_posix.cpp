@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Through Qt's converter, which has the code page from ICU.
 #include "windows1250.h"
 
 #include <QStringDecoder>
 
-namespace window {
+namespace text_view {
 
 std::optional<QChar> windows1250Character(unsigned char byte) {
     QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
@@ -13,4 +14,4 @@ std::optional<QChar> windows1250Character(unsigned char byte) {
     return decoded[0];
 }
 
-}  // namespace window
+}  // namespace text_view

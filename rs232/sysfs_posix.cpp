@@ -1,4 +1,5 @@
-#include "sysfs.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sysfs_posix.h"
 
 #include <fstream>
 

@@ -1,10 +1,11 @@
-#include "line_speed.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "line_speed_posix.h"
 
 #include <asm/termbits.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 
-#include "device.h"
+#include "device_posix.h"
 
 namespace rs232 {
 

@@ -1,10 +1,11 @@
-#include "device_identity.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "device_identity_posix.h"
 
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "device.h"
-#include "sysfs.h"
+#include "device_posix.h"
+#include "sysfs_posix.h"
 
 namespace rs232 {
 

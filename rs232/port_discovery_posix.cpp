@@ -1,4 +1,5 @@
-#include "port_discovery.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "port_discovery_posix.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +7,7 @@
 #include <fstream>
 
 #include "rs232.h"
-#include "sysfs.h"
+#include "sysfs_posix.h"
 
 namespace rs232 {
 

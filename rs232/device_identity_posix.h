@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tells one device from another that later appears under the same name: a freed
 // pseudo-terminal number or /dev/ttyUSB0 is soon given to something else.
 #pragma once
