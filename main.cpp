@@ -9,6 +9,7 @@
 #include "failed_write_signals.h"
 #include "form1.h"
 #include "program_start.h"
+#include "received_hold.h"
 #include "rs232_library.h"
 #include "termination_signal.h"
 
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
         app::installCzechTranslations(*app);
         app::installAccessibleInterfaces();
         serial::Rs232Library line;
-        form::Form1 form1(line);
+        hold::ReceivedHold received;
+        form::Form1 form1(received, line);
         app::closeOnTerminationSignal(form1);
         form1.show();
         return QApplication::exec();

@@ -24,7 +24,8 @@ std::map<long, double> megabytesPerSecond;  // by megabytes held
 void Burst(benchmark::State& state) {
     const long held = state.range(0);
     BufferLine line;
-    form::Form1 form(line);
+    hold::ReceivedHold received;
+    form::Form1 form(received, line);
     form.show();
     QApplication::processEvents();
     form.findChild<QPushButton*>("Command1")->click();

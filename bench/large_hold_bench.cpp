@@ -122,7 +122,8 @@ int main(int argc, char* argv[]) {
     serial::Rs232Library rs232;
     SwitchedLine line;
     line.current = &bursts;
-    form::Form1 form(line);
+    hold::ReceivedHold received;
+    form::Form1 form(received, line);
     form.show();
     QApplication::processEvents();
     form.findChild<QPushButton*>("Command1")->click();

@@ -27,13 +27,13 @@ namespace {
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr std::size_t kFiveMinutesOfLine = 300 * 11520;
 
-void hold(form::Form1& form, const std::string& megabyte, std::size_t megabytes) {
+void holdMegabytes(form::Form1& form, const std::string& megabyte, std::size_t megabytes) {
     for (std::size_t i = 0; i < megabytes; ++i) form.appendReceived(megabyte);
 }
 
 double heldCost(form::Form1& form, const std::string& megabyte) {
     const double before = residentBytes();
-    hold(form, megabyte, 50);
+    holdMegabytes(form, megabyte, 50);
     QApplication::processEvents();
     return (residentBytes() - before) / static_cast<double>(50 * kMegabyte);
 }
@@ -51,14 +51,16 @@ int main(int argc, char* argv[]) {
     setenv("RS232_COM1", path, 1);
 
     serial::Rs232Library line;
-    form::Form1 form(line);
+    hold::ReceivedHold received;
+    form::Form1 form(received, line);
     form.show();
     QApplication::processEvents();
 
     if (scenario == "memory") {
         const double lines = heldCost(form, shortLines(kMegabyte));
         form.clearReceived();
-        form::Form1 other(line);
+        hold::ReceivedHold otherHeld;
+        form::Form1 other(otherHeld, line);
         const double noCr = heldCost(other, withoutLineBreaks(kMegabyte));
         std::printf(
             "memory: %.2f resident bytes per held byte of short lines, %.2f without CR "
@@ -72,7 +74,7 @@ int main(int argc, char* argv[]) {
                                 : scenario == "counter" ? counterLines(kMegabyte)
                                 : lineBreaks            ? shortLines(kMegabyte)
                                                         : withoutLineBreaks(kMegabyte);
-    if (scenario == "held") hold(form, shortLines(kMegabyte), 50);
+    if (scenario == "held") holdMegabytes(form, shortLines(kMegabyte), 50);
     if (scenario == "no-cr") form.appendReceived(withoutLineBreaks(kFiveMinutesOfLine));
 
     const LineRateFigures figures =

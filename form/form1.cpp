@@ -58,7 +58,7 @@ QComboBox* makeComboBox(const ControlRow& row, QWidget* parent) {
     return combo;
 }
 
-QWidget* makeControl(const ControlRow& row, QWidget* parent) {
+QWidget* makeControl(const ControlRow& row, const reading::ReceivedLines& lines, QWidget* parent) {
     switch (row.kind) {
         case ControlKind::ComboBox: return makeComboBox(row, parent);
         case ControlKind::Label: return new QLabel(fromUtf8(row.text), parent);
@@ -68,7 +68,7 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent) {
             button->setAutoDefault(true);  // Enter presses the focused button, as Space does
             return button;
         }
-        case ControlKind::TextBox: return new text_view::ReceivedTextView(parent);
+        case ControlKind::TextBox: return new text_view::ReceivedTextView(lines, parent);
     }
     return nullptr;
 }
@@ -101,8 +101,8 @@ void chainTabOrder(const std::vector<std::pair<int, QWidget*>>& byTabIndex) {
 
 }  // namespace
 
-Form1::Form1(reading::SerialLine& line, reading::Clock clock)
-    : line_(line), clock_(std::move(clock)) {
+Form1::Form1(hold::ReceivedHold& hold, reading::SerialLine& line, reading::Clock clock)
+    : hold_(hold), line_(line), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8(kTitle));
     // The frame is not known before the window manager has the window: a title bar and a
@@ -126,7 +126,7 @@ void Form1::buildControls() {
 
     std::vector<std::pair<int, QWidget*>> byTabIndex;
     for (const ControlRow& row : controlTable()) {
-        QWidget* control = makeControl(row, frame1);
+        QWidget* control = makeControl(row, hold_.lines(), frame1);
         control->setObjectName(fromUtf8(row.name));
         control->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
         control->setFont(arial(row.fontPointSize));
@@ -228,8 +228,10 @@ void Form1::showStatus(std::string_view status) { label1_->showStatus(fromUtf8(s
 void Form1::explainStatus(std::string_view explanation) { label1_->explain(fromUtf8(explanation)); }
 
 void Form1::appendReceived(std::string_view bytes) {
-    const std::size_t held = text4_->append(bytes);
-    if (const auto spill = text4_->takeSpill())
+    const std::size_t from = hold_.lines().size();
+    const std::size_t held = hold_.append(bytes);
+    text4_->appended(from);
+    if (const auto spill = hold_.takeSpill())
         showNotice(heldInMemoryBox_, fromUtf8(reading::heldInMemoryNotice(*spill)));
     if (held < bytes.size()) stopForFullStore();
 }
@@ -237,19 +239,23 @@ void Form1::appendReceived(std::string_view bytes) {
 // Nothing more can be held: the reading stops, and what is held stays to be saved.
 void Form1::stopForFullStore() {
     reading::closeReading(state_, line_, *this);
-    const std::string notice = reading::storeFullNotice(text4_->lines().store().full());
+    const std::string notice = reading::storeFullNotice(hold_.full());
     explainStatus(notice);
     showNotice(storeFullBox_, fromUtf8(notice));
 }
 
 void Form1::repaintReceived() { text4_->repaintNow(); }
 
-void Form1::clearReceived() { text4_->clear(); }
+void Form1::clearReceived() {
+    text4_->clearing();
+    hold_.clear();
+    text4_->cleared();
+}
 
-std::string_view Form1::receivedText() const { return text4_->bytes(); }
+std::string_view Form1::receivedText() const { return hold_.lines().bytes(); }
 
 bool Form1::writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const {
-    return text4_->lines().store().writeTo(fd, 0, text4_->lines().size(), afterEachPiece);
+    return hold_.lines().store().writeTo(fd, 0, hold_.lines().size(), afterEachPiece);
 }
 
 // A save that succeeds takes down the notice of one that failed, and the button's tooltip then

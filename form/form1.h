@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "reader_window.h"
+#include "received_hold.h"
 #include "serial_line.h"
 #include "value_log.h"
 
@@ -29,7 +30,9 @@ class Form1 final : public QWidget, public reading::ReaderWindow {
     Q_OBJECT
 
 public:
-    explicit Form1(reading::SerialLine& line, reading::Clock clock = reading::localTimeOfDay);
+    // Shows `hold`, which outlives the window, and reads it from `line`.
+    Form1(hold::ReceivedHold& hold, reading::SerialLine& line,
+          reading::Clock clock = reading::localTimeOfDay);
 
     const reading::ReaderState& state() const { return state_; }
 
@@ -58,6 +61,7 @@ private:
     void save();
     void stopForFullStore();
 
+    hold::ReceivedHold& hold_;
     reading::SerialLine& line_;
     reading::Clock clock_;
     reading::ReaderState state_;

@@ -37,10 +37,11 @@ struct Faults : testing::Test {
     TempDir dir;
     const fs::path com1 = dir.path() / "COM1";  // a symlink, as a udev name for an adapter is
     serial::Rs232Library library;
+    hold::ReceivedHold received;
     std::unique_ptr<form::Form1> form;
 
     void SetUp() override { testpty::mapPort(1, com1.string()); }
-    void open(reading::SerialLine& line) { form = std::make_unique<form::Form1>(line); }
+    void open(reading::SerialLine& line) { form = std::make_unique<form::Form1>(received, line); }
     void plugIn(const testpty::Pty& device) {
         fs::remove(com1);
         // A link made anew is told by its change time, which the file system keeps in clock

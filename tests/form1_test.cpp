@@ -34,7 +34,8 @@ namespace {
 
 struct Form1Test : testing::Test {
     fakes::RecordingLine line;
-    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    hold::ReceivedHold received;
+    form::Form1 form{received, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
 
     void SetUp() override {
         form.show();
@@ -276,7 +277,8 @@ TEST(Form1WithoutCacheFolder, KeepsEveryByteAndSaysSoOnce) {
     const std::string cache = (dir.path() / "cache").string();
     qputenv("XDG_CACHE_HOME", cache.c_str());
     fakes::RecordingLine line;
-    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    hold::ReceivedHold received;
+    form::Form1 form{received, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     qunsetenv("XDG_CACHE_HOME");
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);

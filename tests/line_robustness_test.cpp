@@ -29,9 +29,10 @@ namespace fs = std::filesystem;
 struct LineRobustness : testing::Test {
     TempDir dir;
     serial::Rs232Library library;
+    hold::ReceivedHold received;
     std::unique_ptr<form::Form1> form;
 
-    void SetUp() override { form = std::make_unique<form::Form1>(library); }
+    void SetUp() override { form = std::make_unique<form::Form1>(received, library); }
     void click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
     std::string status() {
         return form->findChild<QWidget*>("Label1")->property("text").toString().toStdString();

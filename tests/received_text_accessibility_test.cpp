@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accessible_text.h"
+#include "held_text_view.h"
 #include "received_text_view.h"
 #include "status_label.h"
 
@@ -47,7 +48,7 @@ void recordEvent(QAccessibleEvent* event) {
 }
 
 struct Accessible : testing::Test {
-    ReceivedTextView view;
+    HeldTextView view;
     QAccessibleTextInterface* text = nullptr;
     void SetUp() override {
         QAccessible::installUpdateHandler(recordEvent);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text4's own view: wrapping, scrolling, following the end, selection, copy, accessibility.
 #include "received_text_view.h"
+#include "held_text_view.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -32,7 +33,7 @@ std::string numberedLines(int count) {
 }
 
 struct View : testing::Test {
-    ReceivedTextView view;
+    HeldTextView view;
     void SetUp() override {
         view.setFont(QFont("Arial", 24));
         view.resize(177, 252);
@@ -49,7 +50,7 @@ struct View : testing::Test {
     // The view draws what a view made afresh where it is, in its font, palette and size, draws
     // of `lines`.
     void expectDrawnAsAFreshViewOf(const std::string& lines) {
-        ReceivedTextView fresh;
+        HeldTextView fresh;
         fresh.move(view.pos());
         fresh.setFont(view.font());
         fresh.setPalette(view.palette());

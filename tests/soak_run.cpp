@@ -84,7 +84,8 @@ int main(int argc, char* argv[]) {
     setenv("RS232_COM1", link.c_str(), 1);
 
     serial::Rs232Library line;
-    form::Form1 form(line);
+    hold::ReceivedHold received;
+    form::Form1 form(received, line);
     form.show();
     form.findChild<QComboBox*>("Combo2")->setCurrentText("115200");
     auto* save = form.findChild<QPushButton*>("Command5");

@@ -141,7 +141,8 @@ TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
     std::ofstream("cache") << "not a folder";
     setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
     FloodingLine line;
-    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    hold::ReceivedHold kept;
+    form::Form1 form{kept, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     unsetenv("XDG_CACHE_HOME");
     form.show();
     const auto click = [&](const char* name) {
@@ -207,7 +208,8 @@ TEST(Form1WhenFull, AStopWhoseLastBytesFillTheStoreClosesOnceAndSaysWhy) {
     getrlimit(RLIMIT_AS, &unlimited);
     const rlimit limited{vmSize() + (552u << 20), unlimited.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
-    form::Form1 form{line};
+    hold::ReceivedHold kept;
+    form::Form1 form{kept, line};
     setrlimit(RLIMIT_AS, &unlimited);
     unsetenv("XDG_CACHE_HOME");
     const std::size_t reserved = mappedSize(cache);

@@ -21,8 +21,10 @@ constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own te
 qreal textWidthIn(const QWidget* viewport) { return std::max(1, viewport->width() - 2 * kMargin); }
 }  // namespace
 
-ReceivedTextView::ReceivedTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), renderer_(font(), viewport(), textWidthIn(viewport())) {
+ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      lines_(lines),
+      renderer_(font(), viewport(), textWidthIn(viewport())) {
     setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,11 +41,10 @@ ReceivedTextView::ReceivedTextView(QWidget* parent)
 
 ReceivedTextView::~ReceivedTextView() = default;
 
-std::size_t ReceivedTextView::append(std::string_view bytes) {
-    const std::size_t at = lines_.bytes().size();
-    // The bytes go on from the last row: the rows before it stay as they are.
-    const Position grown = lastRow();
-    const std::size_t held = lines_.append(bytes);
+void ReceivedTextView::appended(std::size_t at) {
+    // The bytes went on from the row that held the old end, or from the row before it, which a
+    // word carried over to a new row leaves shorter: the rows before those stay as they are.
+    const Position grown = moved(positionOf(at), -1);
     if (followingEnd_)
         scrollTo(kEnd);
     else
@@ -57,15 +58,17 @@ std::size_t ReceivedTextView::append(std::string_view bytes) {
                                             accessibleText(lines_, at, lines_.size()));
         QAccessible::updateAccessibility(&inserted);
     }
-    return held;
 }
 
-void ReceivedTextView::clear() {
+// Accessibility tools are told what goes while it is still there.
+void ReceivedTextView::clearing() {
     if (QAccessible::isActive() && lines_.size() > 0) {
         QAccessibleTextRemoveEvent removed(this, 0, accessibleText(lines_, 0, lines_.size()));
         QAccessible::updateAccessibility(&removed);
     }
-    lines_.clear();
+}
+
+void ReceivedTextView::cleared() {
     renderer_.forgetLines();
     selection_ = {};
     top_ = {};

@@ -24,23 +24,24 @@ class QPainter;
 
 namespace text_view {
 
-class ReceivedTextView final : public QAbstractScrollArea {
+class ReceivedTextView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    explicit ReceivedTextView(QWidget* parent = nullptr);
+    // Shows `lines`, which its owner keeps for as long as the view lives and tells the view
+    // of each change.
+    explicit ReceivedTextView(const reading::ReceivedLines& lines, QWidget* parent = nullptr);
     ~ReceivedTextView() override;
 
-    // Adds bytes with CR LF line breaks; a view showing the end keeps showing it.
-    // How many of `bytes` it holds: fewer when its store is full.
-    std::size_t append(std::string_view bytes);
-    void clear();
+    // The lines grew from byte `from` on; a view showing the end keeps showing it.
+    void appended(std::size_t from);
+    // The lines are about to be emptied, and then were.
+    void clearing();
+    void cleared();
     void repaintNow();
 
     const reading::ReceivedLines& lines() const { return lines_; }
     std::string_view bytes() const { return lines_.bytes(); }
-    // Once after the store began to hold the text in memory (see TextStore).
-    std::optional<reading::TextStore::Spill> takeSpill() { return lines_.store().takeSpill(); }
     QString text() const;  // everything, as shown, with '\n' line breaks
     QString selectedText() const;
     bool hasSelection() const { return !selection_.isEmpty(); }
@@ -117,7 +118,7 @@ private:
     void offerAsPrimary();
     std::size_t rowEdge(std::size_t offset, bool end) const;
 
-    reading::ReceivedLines lines_;
+    const reading::ReceivedLines& lines_;
     Position top_;
     bool followingEnd_ = true;
     TextSelection selection_;

@@ -28,7 +28,8 @@ struct WindowsSave : testing::Test {
     TempDir dir;
     const fs::path folder = dir.path() / kUnicodeFolderName;
     fakes::RecordingLine line;
-    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    hold::ReceivedHold received;
+    form::Form1 form{received, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
 
     void SetUp() override {
         fs::create_directory(folder);
@@ -67,7 +68,8 @@ TEST(WindowsStoreNotice, NamesTheStoresFolderRight) {
     std::ofstream(local / "cd4021-reader") << "not a folder";
     const LocalAppDataSetTo set(local.c_str());
     fakes::RecordingLine line;
-    form::Form1 form{line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    hold::ReceivedHold received;
+    form::Form1 form{received, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     line.codes = {'9'};

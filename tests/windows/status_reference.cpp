@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
     serial::Rs232Library line;
-    form::Form1 form(line);
+    hold::ReceivedHold received;
+    form::Form1 form(received, line);
     form.show();
     if (!waitFor([&] { return form.windowHandle()->isExposed(); }))
         return std::fputs("status_reference: the window did not show\n", stderr), 1;
