@@ -16,6 +16,7 @@
 int main(int argc, char* argv[]) {
     reading::letFailedWritesReturnErrors();
     if (const auto status = app::answerCommandLine(argc, argv)) return *status;
+    const bool showInputs = app::asksForInputs(argc, argv);
     if (const auto status = app::refuseShortAddressSpace()) return *status;
     try {
         const auto app = app::openDisplay(argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
         form::Form1 form1(received, line);
         app::closeOnTerminationSignal(form1);
         form1.show();
+        if (showInputs) form1.showInputs();
         return QApplication::exec();
     } catch (const std::bad_alloc&) {
         // Where the address space is too short for the window itself (`ulimit -v`).

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kUsage = "Použití: cd4021-reader [--help | --version]";
+constexpr const char* kUsage = "Použití: cd4021-reader [--inputs | --help | --version]";
 
 // What Qt says while it connects to the display, held back: on success it is passed on as Qt
 // would have printed it; on failure one line of ours stands for all of it.
@@ -38,8 +38,12 @@ void holdBackStartMessages(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
+bool asksForInputs(int argc, char* argv[]) {
+    return argc == 2 && std::string(argv[1]) == "--inputs";
+}
+
 std::optional<int> answerCommandLine(int argc, char* argv[]) {
-    if (argc == 1) return std::nullopt;
+    if (argc == 1 || asksForInputs(argc, argv)) return std::nullopt;
     const std::string option = argv[1];
     if (argc == 2 && option == "--help") {
         std::printf(
@@ -48,6 +52,7 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
             "požádání to ukládá s časem do souboru DATA.TXT v aktuální složce.\n"
             "Port COMn je n-tý sériový port počítače, nebo zařízení v proměnné RS232_COMn.\n"
             "\n"
+            "  --inputs   otevře i okno s průběhem vstupů\n"
             "  --help     vypíše tuto nápovědu\n"
             "  --version  vypíše verzi\n",
             kUsage);

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// --inputs opens the inputs window beside the program's window, at start.
+bool asksForInputs(int argc, char* argv[]);
+
 // --help and --version print a usage or the version to standard output; any other argument is
 // an error with a one-line usage on standard error. Gives the exit status for those, nothing
 // when the program is to open its window.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include "connection_start.h"
 #include "control_table.h"
 #include "control_tooltips.h"
+#include "inputs_window.h"
 #include "notice_place.h"
 #include "port_tooltips.h"
 #include "receive_poll.h"
@@ -198,6 +200,44 @@ void Form1::wireEvents() {
         return reading::portFacts(line_, port, lookForHolder);
     });
     // The window closing runs windowClosing(), in closeEvent().
+    wireInputs();
+}
+
+// Form1 keeps its controls: the inputs window is found in Text4's menu and by Ctrl+G anywhere
+// in the window, as Text4's tooltip says.
+void Form1::wireInputs() {
+    auto* show = new QAction(QString::fromUtf8("Zobrazit průběh vstupů…"), this);
+    show->setObjectName(QStringLiteral("showInputs"));
+    show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    show->setShortcutContext(Qt::WindowShortcut);
+    connect(show, &QAction::triggered, this, &Form1::showInputs);
+    text4_->addAction(show);
+    text4_->setToolTip(QString::fromUtf8("Pravé tlačítko nebo Ctrl+G: průběh vstupů"));
+    connect(text4_, &text_view::ReceivedTextView::selectionChanged, this,
+            &Form1::showSelectionInInputs);
+}
+
+void Form1::showInputs() {
+    if (inputs_ == nullptr) {
+        inputs_ = new inputs_view::InputsWindow(hold_, this);
+        inputs_->setPortOpen(state_.portNumber > 0);
+        connect(inputs_, &inputs_view::InputsWindow::showInText, text4_,
+                [this](inputs_view::SampleIndex k) { text4_->showPiece(k); });
+        showSelectionInInputs();
+    }
+    inputs_->showBeside(*this);
+}
+
+// The samples whose lines the selection touches.
+void Form1::showSelectionInInputs() {
+    if (inputs_ == nullptr) return;
+    if (!text4_->hasSelection()) {
+        inputs_->showTextRange(std::nullopt);
+        return;
+    }
+    const reading::ReceivedLines& lines = hold_.lines();
+    inputs_->showTextRange(std::pair{lines.pieceAt(text4_->selectionStart()),
+                                     lines.pieceAt(text4_->selectionEnd() - 1) + 1});
 }
 
 // Once shown, the frame may be known: the first position is fitted to it.
@@ -212,6 +252,7 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    if (inputs_ != nullptr) inputs_->close();
     reading::windowClosing(state_, line_);
     event->accept();
 }
@@ -223,7 +264,10 @@ reading::SettingTexts Form1::settingTexts() const {
     return texts;
 }
 
-void Form1::showStatus(std::string_view status) { label1_->showStatus(fromUtf8(status)); }
+void Form1::showStatus(std::string_view status) {
+    label1_->showStatus(fromUtf8(status));
+    if (inputs_ != nullptr) inputs_->setPortOpen(state_.portNumber > 0);
+}
 
 void Form1::explainStatus(std::string_view explanation) { label1_->explain(fromUtf8(explanation)); }
 
@@ -231,6 +275,7 @@ void Form1::appendReceived(std::string_view bytes) {
     const std::size_t from = hold_.lines().size();
     const std::size_t held = hold_.append(bytes);
     text4_->appended(from);
+    if (inputs_ != nullptr) inputs_->appended(from);
     if (const auto spill = hold_.takeSpill())
         showNotice(heldInMemoryBox_, fromUtf8(reading::heldInMemoryNotice(*spill)));
     if (held < bytes.size()) stopForFullStore();
@@ -244,12 +289,17 @@ void Form1::stopForFullStore() {
     showNotice(storeFullBox_, fromUtf8(notice));
 }
 
-void Form1::repaintReceived() { text4_->repaintNow(); }
+void Form1::repaintReceived() {
+    text4_->repaintNow();
+    if (inputs_ != nullptr) inputs_->tickEnded();
+}
 
 void Form1::clearReceived() {
     text4_->clearing();
+    if (inputs_ != nullptr) inputs_->clearing();
     hold_.clear();
     text4_->cleared();
+    if (inputs_ != nullptr) inputs_->cleared();
 }
 
 std::string_view Form1::receivedText() const { return hold_.lines().bytes(); }

@@ -22,6 +22,10 @@ namespace text_view {
 class ReceivedTextView;
 }
 
+namespace inputs_view {
+class InputsWindow;
+}
+
 namespace form {
 
 class StatusLabel;
@@ -48,6 +52,10 @@ public:
 
     std::string_view receivedText() const;
 
+    // "PRŮBĚH VSTUPŮ CD4021" beside this window (Ctrl+G, Text4's menu, --inputs).
+    void showInputs();
+    inputs_view::InputsWindow* inputsWindow() const { return inputs_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -60,6 +68,8 @@ private:
     void placeNotice(QMessageBox& box) const;
     void save();
     void stopForFullStore();
+    void wireInputs();
+    void showSelectionInInputs();
 
     hold::ReceivedHold& hold_;
     reading::SerialLine& line_;
@@ -75,6 +85,7 @@ private:
     QPushButton* command4_ = nullptr;
     QPushButton* command5_ = nullptr;
     text_view::ReceivedTextView* text4_ = nullptr;
+    inputs_view::InputsWindow* inputs_ = nullptr;  // made when first shown
     QTimer timer1_{this};
     QPointer<QMessageBox> saveFailureBox_;  // one at a time
     QPointer<QMessageBox> heldInMemoryBox_;

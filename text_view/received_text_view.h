@@ -60,8 +60,13 @@ public:
         select(TextSelection(anchor, cursor, lines_.size()));
     }
     void ensureVisible(std::size_t offset);
+    // Selects piece `piece` and scrolls to it, which stops the view following the end.
+    void showPiece(std::size_t piece);
     std::size_t offsetAt(QPoint point) const;
     QRect characterRect(std::size_t offset) const;
+
+signals:
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

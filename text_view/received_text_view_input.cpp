@@ -20,6 +20,7 @@ void ReceivedTextView::select(TextSelection selection) {
                       oldCursor = cursorOffset();
     selection_ = selection;
     markForRepaint(viewport()->rect());
+    if (selectionStart() != oldStart || selectionEnd() != oldEnd) emit selectionChanged();
     // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
     // The selection's change goes first: a screen reader that takes a caret move while it still
     // knows of a selection says what was unselected instead of the line the caret came to.
@@ -36,6 +37,12 @@ void ReceivedTextView::select(TextSelection selection) {
 }
 
 void ReceivedTextView::selectAll() { select(0, lines_.bytes().size()); }
+
+void ReceivedTextView::showPiece(std::size_t piece) {
+    select(lines_.start(piece), lines_.end(piece));
+    ensureVisible(lines_.start(piece));
+    followingEnd_ = false;
+}
 
 void ReceivedTextView::copy() {
     if (!hasSelection()) return;
@@ -179,6 +186,11 @@ void ReceivedTextView::contextMenuEvent(QContextMenuEvent* event) {
                        &ReceivedTextView::selectAll);
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     selectAllAction->setEnabled(!lines_.bytes().empty());
+    // What the window around adds, after Qt's own.
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
     menu.exec(event->globalPos());
 }
 

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "figures.h"
+
+#include <QLocale>
+
+#include "line_report.h"
+
+namespace inputs_view {
+
+namespace {
+
+QString samples(std::uint64_t count) {
+    return QString::fromStdString(reading::counted(count, "vzorek", "vzorky", "vzorků"));
+}
+
+QString changes(std::uint64_t count) {
+    return QString::fromStdString(reading::counted(count, "změna", "změny", "změn"));
+}
+
+}  // namespace
+
+QString czechNumber(double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace(u'.', u',');
+}
+
+QString cursorFigures(const SampleSource& source, std::optional<SampleIndex> a,
+                      std::optional<SampleIndex> b, std::uint8_t inverted,
+                      const std::array<QString, 8>& names) {
+    if (!a && !b) return QStringLiteral("Kurzor A: klepnutí, kurzor B: Shift+klepnutí.");
+    QString text;
+    if (a) text += QStringLiteral("A: vzorek %1").arg(*a);
+    if (b)
+        text += QStringLiteral("%1B: vzorek %2").arg(a ? QStringLiteral(" · ") : QString()).arg(*b);
+    if (!a || !b) return text;
+    const SampleIndex from = std::min(*a, *b), to = std::max(*a, *b);
+    text += QStringLiteral(" · mezi nimi %1").arg(samples(to - from));
+    const Counts counts = source.counts(from, to);
+    QStringList perInput;
+    for (int input = 0; input < 8; ++input) {
+        const std::uint64_t high =
+            ((inverted >> input) & 1) ? counts.values - counts.high[input] : counts.high[input];
+        const QString share = counts.values == 0
+                                  ? QStringLiteral("–")
+                                  : czechNumber(100.0 * double(high) / double(counts.values), 1) +
+                                        QStringLiteral(" %");
+        perInput << QStringLiteral("%1: %2, podíl vzorků v log. 1 %3")
+                        .arg(names[input], changes(counts.changes[input]), share);
+    }
+    return text + u'\n' + perInput.join(QStringLiteral("; "));
+}
+
+QString pulseFigures(const SampleSource& source, int input, SampleIndex k, SampleIndex reach,
+                     bool inverted, const QString& name) {
+    const Sample at = source.sample(k);
+    if (!at.isValue) return QStringLiteral("Vzorek %1 není hodnota.").arg(k);
+    const bool high = (((at.value >> input) & 1) != 0) != inverted;
+    QString text = QStringLiteral("%1, vzorek %2: log. %3").arg(name).arg(k).arg(high ? 1 : 0);
+    const auto near = [&](std::optional<SampleIndex> e) {
+        return e && (*e > k ? *e - k : k - *e) <= reach ? e : std::nullopt;
+    };
+    const auto start = near(source.findEdge(k + 1, input, Edge::Any, false));
+    const auto end = near(source.findEdge(k, input, Edge::Any, true));
+    if (!start || !end) return text + QStringLiteral(", puls sahá mimo dosah");
+    text += QStringLiteral(", puls vzorky %1–%2, délka %3")
+                .arg(*start)
+                .arg(*end - 1)
+                .arg(samples(*end - *start));
+    // The next edge like the pulse's first: rising for a high pulse, for a plain input.
+    const Edge like = high != inverted ? Edge::Rising : Edge::Falling;
+    const auto next = near(source.findEdge(*end, input, like, true));
+    if (!next) return text;
+    const SampleIndex period = *next - *start;
+    const SampleIndex highPart = high ? *end - *start : *next - *end;
+    return text +
+           QStringLiteral(", perioda %1, střída %2 %")
+               .arg(samples(period), czechNumber(100.0 * double(highPart) / double(period), 1));
+}
+
+}  // namespace inputs_view

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "inputs_window.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "figures.h"
+#include "lamp_panel.h"
+#include "lanes_view.h"
+#include "line_report.h"
+#include "window_place.h"
+
+namespace inputs_view {
+
+namespace {
+
+QString lines(std::uint64_t count) {
+    return QString::fromStdString(reading::counted(count, "řádek", "řádky", "řádků"));
+}
+
+QString timeOfDay(std::int64_t wallClockMs) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(wallClockMs);
+    return at.toString(QStringLiteral("HH:mm:ss")) + u',' + QString::number(at.time().msec() / 100);
+}
+
+}  // namespace
+
+TickTime InputsWindow::systemClock() {
+    using namespace std::chrono;
+    return {duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(),
+            QDateTime::currentMSecsSinceEpoch()};
+}
+
+InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent, Clock clock)
+    : QWidget(parent, Qt::Window), hold_(hold), clock_(std::move(clock)), samples_(hold.lines()) {
+    setObjectName(QStringLiteral("InputsWindow"));
+    setWindowTitle(QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
+    setAccessibleName(windowTitle());
+    for (int input = 0; input < 8; ++input) names_[input] = QStringLiteral("Vstup %1").arg(input);
+    buildControls();
+    flashTimer_.setObjectName(QStringLiteral("flashTimer"));
+    flashTimer_.setSingleShot(true);
+    connect(&flashTimer_, &QTimer::timeout, this, &InputsWindow::refreshLamps);
+    refreshLamps();
+    refreshFigures();
+}
+
+InputsWindow::~InputsWindow() = default;
+
+void InputsWindow::buildControls() {
+    lampPanel_ = new LampPanel(this);
+    lanes_ = new LanesView(samples_, this);
+    lanes_->setAccessibleName(QString::fromUtf8("Průběh vstupů"));
+    follow_ = new QPushButton(QStringLiteral("Sledovat konec"), this);
+    follow_->setObjectName(QStringLiteral("followEnd"));
+    follow_->setToolTip(QString::fromUtf8("Klávesa End: zobrazí nejnovější vzorky a sleduje je."));
+    freeze_ = new QPushButton(QStringLiteral("Zmrazit obraz"), this);
+    freeze_->setObjectName(QStringLiteral("freeze"));
+    freeze_->setCheckable(true);
+    freeze_->setToolTip(
+        QString::fromUtf8("Zastaví obraz, kontrolky i údaje; příjem běží dál a nic se neztratí."));
+    figures_ = new QLabel(this);
+    figures_->setObjectName(QStringLiteral("cursorFigures"));
+    figures_->setWordWrap(true);
+    figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hover_ = new QLabel(this);
+    hover_->setObjectName(QStringLiteral("hoverFigures"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(follow_);
+    buttons->addWidget(freeze_);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(lampPanel_);
+    column->addLayout(buttons);
+    column->addWidget(lanes_, 1);
+    column->addWidget(hover_);
+    column->addWidget(figures_);
+    setTabOrder(lanes_, follow_);
+    setTabOrder(follow_, freeze_);
+
+    for (int input = 0; input < 8; ++input) {
+        Lamp& lamp = lampPanel_->lamp(input);
+        lamp.setToolTipSource([this](int i) { return lampToolTip(i); });
+        connect(&lamp, &Lamp::menuRequested, this, &InputsWindow::offerInputMenu);
+    }
+    connect(follow_, &QPushButton::clicked, lanes_, &LanesView::followEnd);
+    connect(lanes_, &LanesView::followingChanged, follow_,
+            [this](bool following) { follow_->setEnabled(!following); });
+    follow_->setEnabled(false);
+    connect(freeze_, &QPushButton::toggled, this, &InputsWindow::setFrozen);
+    connect(lanes_, &LanesView::cursorsChanged, this, &InputsWindow::refreshFigures);
+    connect(lanes_, &LanesView::hovered, this, &InputsWindow::showHover);
+    connect(lanes_, &LanesView::showInText, this, &InputsWindow::showInText);
+    connect(lanes_, &LanesView::inputMenuRequested, this, &InputsWindow::offerInputMenu);
+    lanes_->setFocus();
+}
+
+void InputsWindow::showBeside(const QWidget& form) {
+    if (!isVisible()) {
+        // This window's frame is not known before it is shown: Form1's stands for it.
+        const QRect client = form.geometry(), whole = form.frameGeometry();
+        const QMargins frame(client.left() - whole.left(), client.top() - whole.top(),
+                             whole.right() - client.right(), whole.bottom() - client.bottom());
+        setGeometry(placedBeside(whole, kSize, frame, form.screen()->availableGeometry()));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void InputsWindow::appended(std::size_t) {
+    samples_.readOn();
+    lanes_->samplesChanged();
+    if (!lamps_.hasValue()) lampPanel_->setHeading(nothingYet());
+}
+
+void InputsWindow::tickEnded() {
+    if (lanes_->isFrozen()) return;
+    const SampleIndex to = samples_.sampleCount();
+    std::optional<SampleIndex> first, last;
+    for (SampleIndex k = lampsFrom_; k < to && !first; ++k)
+        if (samples_.sample(k).isValue) first = k;
+    for (SampleIndex k = to; first && k-- > *first && !last;)
+        if (samples_.sample(k).isValue) last = k;
+    if (first) {
+        LampStates::Tick brought{samples_.sample(*first).value, samples_.sample(*last).value,
+                                 samples_.counts(*first, *last + 1).changes};
+        lamps_.tick(brought, clock_());
+    }
+    lampsFrom_ = to;
+    refreshLamps();
+}
+
+void InputsWindow::cleared() {
+    samples_.clear();
+    samples_.readOn();
+    lamps_.clear();
+    lampsFrom_ = 0;
+    freeze_->setChecked(false);
+    lanes_->samplesChanged();
+    refreshLamps();
+    refreshFigures();
+}
+
+void InputsWindow::setPortOpen(bool open) {
+    if (open == portOpen_) return;
+    portOpen_ = open;
+    refreshLamps();
+}
+
+void InputsWindow::showTextRange(std::optional<std::pair<SampleIndex, SampleIndex>> range) {
+    lanes_->setRange(range);
+}
+
+QString InputsWindow::nothingYet() const {
+    const SampleIndex count = samples_.sampleCount();
+    if (count > 0)
+        return QStringLiteral(
+                   "%1 %2, žádný není číslo 0–255 (zkontrolujte rychlost a program PICAXE).")
+            .arg(count == 1  ? QStringLiteral("Přišel")
+                 : count < 5 ? QStringLiteral("Přišly")
+                             : QStringLiteral("Přišlo"),
+                 lines(count));
+    return portOpen_ ? QStringLiteral("Port je otevřen, zatím nic nepřišlo.")
+                     : QStringLiteral("Zatím nic nepřišlo – stiskněte Start načítání.");
+}
+
+void InputsWindow::refreshLamps() {
+    const std::int64_t now = clock_().monotonicMs;
+    for (int input = 0; input < 8; ++input) {
+        LampLook look;
+        if (lamps_.hasValue()) look.high = lamps_.high(input) != bool((inverted_ >> input) & 1);
+        look.flashing = lamps_.flashing(input, now);
+        look.name = names_[input];
+        lampPanel_->lamp(input).setLook(look);
+    }
+    if (!lamps_.hasValue()) {
+        lampPanel_->setHeading(nothingYet());
+    } else {
+        const auto shown = static_cast<std::uint8_t>(lamps_.value() ^ inverted_);
+        lampPanel_->setHeading(
+            valueHeading(shown) +
+            (inverted_ != 0 ? QStringLiteral(" (přijato %1)").arg(lamps_.value()) : QString()));
+    }
+    if (const auto end = lamps_.nextFlashEnd(now)) flashTimer_.start(static_cast<int>(*end - now));
+}
+
+QString InputsWindow::fullName(int input) const {
+    const QString inverted = (inverted_ >> input) & 1 ? QString::fromUtf8(", obrácený") : QString();
+    if (names_[input] == QStringLiteral("Vstup %1").arg(input))
+        return QString::fromUtf8("%1 (váha %2%3)").arg(names_[input]).arg(1 << input).arg(inverted);
+    return QString::fromUtf8("%1 (vstup %2, váha %3%4)")
+        .arg(names_[input])
+        .arg(input)
+        .arg(1 << input)
+        .arg(inverted);
+}
+
+QString InputsWindow::lampToolTip(int input) const {
+    if (!lamps_.hasValue()) return fullName(input) + QString::fromUtf8(": zatím žádná hodnota");
+    const TickTime now = clock_();
+    const TickTime since = lamps_.since(input);
+    const bool high = lamps_.high(input) != bool((inverted_ >> input) & 1);
+    QString tip = QString::fromUtf8("%1: log. %2 od %3 (před %4 s), čas ±0,1 s")
+                      .arg(fullName(input))
+                      .arg(high ? 1 : 0)
+                      .arg(timeOfDay(since.wallClockMs),
+                           czechNumber(double(now.monotonicMs - since.monotonicMs) / 1000, 1));
+    if (const std::uint64_t changed = lamps_.changesInLastTick(input); changed > 1)
+        tip += QString::fromUtf8("; během posledních 0,1 s se změnil %1×").arg(changed);
+    return tip;
+}
+
+void InputsWindow::refreshFigures() {
+    figures_->setText(
+        cursorFigures(samples_, lanes_->cursorA(), lanes_->cursorB(), inverted_, names_));
+}
+
+void InputsWindow::showHover(int input, std::optional<SampleIndex> k) {
+    if (!k) {
+        hover_->clear();
+        return;
+    }
+    const SampleIndex reach = lanes_->lastSampleInView() - SampleIndex(lanes_->firstSample()) + 1;
+    if (input >= 0) {
+        hover_->setText(
+            pulseFigures(samples_, input, *k, reach, (inverted_ >> input) & 1, names_[input]));
+        return;
+    }
+    const Sample s = samples_.sample(*k);
+    hover_->setText(s.isValue ? QStringLiteral("Vzorek %1: %2").arg(*k).arg(valueHeading(s.value))
+                              : QStringLiteral("Vzorek %1 není hodnota.").arg(*k));
+}
+
+void InputsWindow::offerInputMenu(int input, QPoint globalPosition) {
+    if (input < 0) return;
+    QMenu menu(this);
+    QAction* invert = menu.addAction(QString::fromUtf8("Obrátit vstup"));
+    invert->setCheckable(true);
+    invert->setChecked((inverted_ >> input) & 1);
+    connect(invert, &QAction::toggled, this, [this, input](bool on) { setInverted(input, on); });
+    menu.addAction(QString::fromUtf8("Přejmenovat vstup…"), this, [this, input] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(
+            this, windowTitle(), QString::fromUtf8("Nový název vstupu %1:").arg(input),
+            QLineEdit::Normal, names_[input], &ok);
+        if (ok) rename(input, name);
+    });
+    menu.exec(globalPosition);
+}
+
+void InputsWindow::setInverted(int input, bool inverted) {
+    inverted_ =
+        static_cast<std::uint8_t>(inverted ? inverted_ | (1 << input) : inverted_ & ~(1 << input));
+    lanes_->setInverted(inverted_);
+    refreshLamps();
+    refreshFigures();
+}
+
+void InputsWindow::rename(int input, const QString& name) {
+    const QString trimmed = name.trimmed();
+    names_[input] = trimmed.isEmpty() ? QStringLiteral("Vstup %1").arg(input) : trimmed;
+    lanes_->setNames(names_);
+    refreshLamps();
+    refreshFigures();
+}
+
+void InputsWindow::setFrozen(bool frozen) {
+    if (frozen == lanes_->isFrozen()) return;
+    lanes_->setFrozen(frozen);
+    if (!frozen) tickEnded();  // what came meanwhile
+}
+
+void InputsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace inputs_view

@@ -1,0 +1,446 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lanes_view.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace inputs_view {
+
+namespace {
+
+constexpr double kWheelZoom = 1.25;  // a notch zooms by a quarter, as PulseView does
+constexpr double kKeyZoom = 2;
+constexpr int kSnapPixels = 5;
+constexpr int kDragPixels = 4;
+constexpr double kOneToOnePixels = 8;
+constexpr double kMostPixelsPerSample = 16;
+
+// A step of 1, 2 or 5 times a power of ten, at least `least`.
+double niceStep(double least) {
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1e-9))));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= least) return factor * power;
+    return 10 * power;
+}
+
+}  // namespace
+
+LanesView::LanesView(const SampleSource& source, QWidget* parent)
+    : QWidget(parent), source_(source) {
+    setObjectName(QStringLiteral("lanes"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(320, 240);
+    for (int input = 0; input < 8; ++input) names_[input] = QStringLiteral("Vstup %1").arg(input);
+    perColumn_ = 1 / (kOneToOnePixels * devicePixelRatioF());
+}
+
+SampleIndex LanesView::shownCount() const { return frozenCount_.value_or(source_.sampleCount()); }
+
+LaneGeometry LanesView::geometry() const {
+    const qreal scale = devicePixelRatioF();
+    return LaneGeometry(QSize(static_cast<int>(std::lround(width() * scale)),
+                              static_cast<int>(std::lround(height() * scale))),
+                        scale);
+}
+
+double LanesView::deviceX(int logicalX) const {
+    return logicalX * devicePixelRatioF() - geometry().left;
+}
+
+void LanesView::samplesChanged() {
+    if (isFrozen()) {
+        frozenCount_ = std::min(*frozenCount_, source_.sampleCount());  // emptied meanwhile
+        if (*frozenCount_ == shownCount() && source_.sampleCount() > 0) return;
+    }
+    if (source_.sampleCount() == 0) {
+        cursorA_.reset();
+        cursorB_.reset();
+        mark_.reset();
+        range_.reset();
+        frozenCount_.reset();
+        following_ = true;
+        emit cursorsChanged();
+    }
+    changed();
+}
+
+void LanesView::setInverted(std::uint8_t inverted) {
+    inverted_ = inverted;
+    pictureStale_ = true;
+    update();
+}
+
+void LanesView::setNames(const std::array<QString, 8>& names) {
+    names_ = names;
+    update();
+}
+
+void LanesView::setFrozen(bool frozen) {
+    if (frozen)
+        frozenCount_ = source_.sampleCount();
+    else
+        frozenCount_.reset();
+    changed();
+}
+
+void LanesView::keepInBounds() {
+    const int columns = std::max(1, geometry().columns());
+    const double count = static_cast<double>(shownCount());
+    const double fewest = 1 / (kMostPixelsPerSample * devicePixelRatioF());
+    const double most = std::max(count / columns, 1 / (kOneToOnePixels * devicePixelRatioF()));
+    perColumn_ = std::clamp(perColumn_, fewest, most);
+    const double lastFirst = std::max(0.0, count - columns * perColumn_);
+    first_ = following_ ? lastFirst : std::clamp(first_, 0.0, lastFirst);
+}
+
+void LanesView::changed() {
+    keepInBounds();
+    pictureStale_ = true;
+    update();
+    emit viewChanged();
+}
+
+void LanesView::stopFollowing() {
+    if (!following_) return;
+    following_ = false;
+    emit followingChanged(false);
+}
+
+void LanesView::followEnd() {
+    if (!following_) {
+        following_ = true;
+        emit followingChanged(true);
+    }
+    changed();
+}
+
+void LanesView::zoomToFit() {
+    perColumn_ = static_cast<double>(shownCount()) / std::max(1, geometry().columns());
+    first_ = 0;
+    changed();
+}
+
+void LanesView::zoomToOneToOne() {
+    const double middle = first_ + geometry().columns() * perColumn_ / 2;
+    perColumn_ = 1 / (kOneToOnePixels * devicePixelRatioF());
+    first_ = middle - geometry().columns() * perColumn_ / 2;
+    if (!following_) first_ = std::max(0.0, first_);
+    changed();
+}
+
+void LanesView::zoomBy(double factor, int atX) {
+    const int columns = geometry().columns();
+    const double column = std::clamp(deviceX(atX), 0.0, double(columns));
+    const double at = first_ + column * perColumn_;
+    // Zooming in anywhere but at the end leaves the end.
+    if (following_ && factor < 1 && column < columns - 1) stopFollowing();
+    perColumn_ *= factor;
+    keepInBounds();
+    if (!following_) first_ = at - column * perColumn_;
+    changed();
+}
+
+void LanesView::panColumns(double columns) {
+    first_ += columns * perColumn_;
+    if (columns < 0) stopFollowing();
+    const double lastFirst =
+        std::max(0.0, double(shownCount()) - geometry().columns() * perColumn_);
+    if (columns > 0 && first_ >= lastFirst) {
+        followEnd();  // panned onto the end: it is followed again, as the text box does
+        return;
+    }
+    changed();
+}
+
+void LanesView::showRange(SampleIndex from, SampleIndex to) {
+    if (to <= from) return;
+    stopFollowing();
+    perColumn_ = double(to - from) / std::max(1, geometry().columns());
+    first_ = double(from);
+    changed();
+}
+
+void LanesView::centreOn(SampleIndex k) {
+    stopFollowing();
+    first_ = double(k) - geometry().columns() * perColumn_ / 2;
+    changed();
+}
+
+SampleIndex LanesView::lastSampleInView() const {
+    const double end = first_ + geometry().columns() * perColumn_;
+    return std::min<SampleIndex>(shownCount(), static_cast<SampleIndex>(std::ceil(end)));
+}
+
+void LanesView::setCursorA(std::optional<SampleIndex> k) {
+    cursorA_ = k;
+    update();
+    emit cursorsChanged();
+}
+
+void LanesView::setCursorB(std::optional<SampleIndex> k) {
+    cursorB_ = k;
+    update();
+    emit cursorsChanged();
+}
+
+void LanesView::setRange(std::optional<std::pair<SampleIndex, SampleIndex>> range) {
+    range_ = range;
+    update();
+}
+
+void LanesView::setMark(std::optional<SampleIndex> k) {
+    mark_ = k;
+    update();
+}
+
+std::optional<SampleIndex> LanesView::sampleAt(int x) const {
+    const double column = deviceX(x);
+    if (column < 0) return std::nullopt;
+    const double k = std::floor(first_ + std::floor(column) * perColumn_);
+    if (k < 0 || k >= double(shownCount())) return std::nullopt;
+    return static_cast<SampleIndex>(k);
+}
+
+double LanesView::xOf(SampleIndex k) const {
+    const double middle = perColumn_ < 1 ? double(k) + 0.5 : double(k);
+    return (geometry().left + (middle - first_) / perColumn_) / devicePixelRatioF();
+}
+
+int LanesView::inputAt(int y) const {
+    const int lane = geometry().laneAt(static_cast<int>(y * devicePixelRatioF()));
+    return lane >= 0 && lane < 8 ? lane : -1;
+}
+
+void LanesView::summarise(const LaneGeometry& g) {
+    const int columns = std::max(0, g.columns());
+    columns_.assign(columns, ColumnSummary{});
+    const SampleIndex count = shownCount();
+    if (columns == 0 || count == 0) return;
+    const auto edgeAt = [&](int c) {
+        return std::min<SampleIndex>(count,
+                                     static_cast<SampleIndex>(std::floor(first_ + c * perColumn_)));
+    };
+    if (perColumn_ >= 1) {
+        std::vector<SampleIndex> edges(columns + 1);
+        for (int c = 0; c <= columns; ++c) edges[c] = edgeAt(c);
+        source_.columns(edges, columns_);
+        return;
+    }
+    // Zoomed in, a sample spans several columns: each is summarised once.
+    const SampleIndex from = edgeAt(0), to = std::min(count, edgeAt(columns) + 1);
+    std::vector<SampleIndex> edges;
+    for (SampleIndex k = from; k <= to; ++k) edges.push_back(k);
+    std::vector<ColumnSummary> samples(to - from);
+    source_.columns(edges, samples);
+    for (int c = 0; c < columns; ++c) {
+        const SampleIndex k = edgeAt(c);
+        if (k < to) columns_[c] = samples[k - from];
+    }
+}
+
+void LanesView::drawPicture() {
+    const LaneGeometry g = geometry();
+    if (picture_.size() != QSize(g.width, g.height))
+        picture_ = QImage(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(1);
+    summarise(g);
+    drawLanes(picture_, g, columns_, inverted_);
+    picture_.setDevicePixelRatio(devicePixelRatioF());
+    pictureStale_ = false;
+    ++paintedPictures_;
+}
+
+void LanesView::paintEvent(QPaintEvent*) {
+    if (picture_.devicePixelRatio() != devicePixelRatioF()) keepInBounds();  // another screen
+    if (pictureStale_ || picture_.devicePixelRatio() != devicePixelRatioF()) drawPicture();
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+    const LaneGeometry g = geometry();
+    drawNamesAndAxis(painter, g);
+    drawMarks(painter, g);
+}
+
+void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const {
+    const qreal scale = devicePixelRatioF();
+    const auto logical = [scale](int device) { return device / scale; };
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int input = 0; input < 8; ++input) {
+        const QRectF lane(2, logical(g.laneTop(input)), logical(g.left) - 6,
+                          logical(g.laneTop(input + 1) - g.laneTop(input)));
+        QString name = names_[input];
+        if ((inverted_ >> input) & 1) name += QStringLiteral(" ¬");
+        painter.drawText(lane, Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(name, Qt::ElideRight, int(lane.width())));
+    }
+    const QRect value = g.valueLane();
+    painter.drawText(QRectF(2, logical(value.top()), logical(g.left) - 6, logical(value.height())),
+                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Hodnota"));
+
+    // The axis: sample numbers at steps of at least 90 pixels.
+    const double axisTop = logical(g.axisTop);
+    painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
+    painter.drawText(QRectF(2, axisTop, logical(g.left) - 4, height() - axisTop),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("vzorek č."));
+    const double step = niceStep(90 * samplesPerPixel());
+    const double end = first_ + g.columns() * perColumn_;
+    for (double k = std::ceil(first_ / step) * step; k < end; k += step) {
+        const double x =
+            xOf(static_cast<SampleIndex>(k)) - (perColumn_ < 1 ? 0.5 / perColumn_ / scale : 0);
+        painter.drawLine(QLineF(x, axisTop, x, axisTop + 5));
+        painter.drawText(QRectF(x - 60, axisTop + 5, 120, height() - axisTop - 5),
+                         Qt::AlignHCenter | Qt::AlignTop, QString::number(qulonglong(k)));
+    }
+}
+
+void LanesView::drawMarks(QPainter& painter, const LaneGeometry& g) const {
+    const double top = 0, bottom = g.axisTop / devicePixelRatioF();
+    const double left = g.left / devicePixelRatioF();
+    if (range_) {
+        const double from = std::max(left, xOf(range_->first) - 0.5);
+        const double to = xOf(range_->second) + 0.5;
+        if (to > from)
+            painter.fillRect(QRectF(from, top, to - from, bottom), QColor(255, 200, 0, 70));
+    }
+    const auto line = [&](std::optional<SampleIndex> k, QColor colour, const QString& label) {
+        if (!k) return;
+        const double x = xOf(*k);
+        if (x < left || x > width()) return;
+        painter.setPen(QPen(colour, 0));
+        painter.drawLine(QLineF(x, top, x, bottom));
+        painter.drawText(QPointF(x + 3, bottom - 3), label);
+    };
+    line(mark_, QColor(0, 140, 60), QStringLiteral("▼"));
+    line(cursorA_, QColor(0, 90, 220), QStringLiteral("A"));
+    line(cursorB_, QColor(200, 0, 0), QStringLiteral("B"));
+    if (dragFrom_ && dragMoved_) {
+        const QPoint now = mapFromGlobal(QCursor::pos());
+        painter.fillRect(QRectF(QPointF(std::min(dragFrom_->x(), now.x()), top),
+                                QPointF(std::max(dragFrom_->x(), now.x()), bottom)),
+                         QColor(0, 90, 220, 50));
+    }
+}
+
+void LanesView::resizeEvent(QResizeEvent*) { changed(); }
+
+void LanesView::keyPressEvent(QKeyEvent* event) {
+    const int columns = geometry().columns();
+    const int middle = width() / 2;
+    if (event->matches(QKeySequence::ZoomIn))
+        zoomBy(1 / kKeyZoom, middle);
+    else if (event->matches(QKeySequence::ZoomOut) ||
+             (event->key() == Qt::Key_Minus && event->modifiers() & Qt::ControlModifier))
+        zoomBy(kKeyZoom, middle);
+    else if (event->key() == Qt::Key_F)
+        zoomToFit();
+    else if (event->key() == Qt::Key_O)
+        zoomToOneToOne();
+    else if (event->key() == Qt::Key_Left)
+        panColumns(-columns / 8.0);
+    else if (event->key() == Qt::Key_Right)
+        panColumns(columns / 8.0);
+    else if (event->key() == Qt::Key_PageUp)
+        panColumns(-columns);
+    else if (event->key() == Qt::Key_PageDown)
+        panColumns(columns);
+    else if (event->key() == Qt::Key_Home) {
+        stopFollowing();
+        first_ = 0;
+        changed();
+    } else if (event->key() == Qt::Key_End)
+        followEnd();
+    else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cursorA_)
+        emit showInText(*cursorA_);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void LanesView::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / double(QWheelEvent::DefaultDeltasPerStep);
+    const double sideways = event->angleDelta().x() / double(QWheelEvent::DefaultDeltasPerStep);
+    if (event->modifiers() & Qt::ShiftModifier || sideways != 0)
+        panColumns(-(notches != 0 ? notches : sideways) * geometry().columns() / 8.0);
+    else
+        zoomBy(std::pow(kWheelZoom, -notches), static_cast<int>(event->position().x()));
+    event->accept();
+}
+
+std::optional<SampleIndex> LanesView::snapped(int x, int y) const {
+    const auto at = sampleAt(x);
+    if (!at) return std::nullopt;
+    const int lane = inputAt(y);
+    std::optional<SampleIndex> best;
+    double bestDistance = kSnapPixels + 0.5;
+    for (int input = 0; input < 8; ++input) {
+        if (lane >= 0 && input != lane) continue;
+        for (const bool forward : {true, false}) {
+            const auto edge = source_.findEdge(forward ? *at : *at + 1, input, Edge::Any, forward);
+            if (!edge || *edge >= shownCount()) continue;
+            const double edgeX =
+                (geometry().left + (double(*edge) - first_) / perColumn_) / devicePixelRatioF();
+            if (std::abs(edgeX - x) < bestDistance) {
+                bestDistance = std::abs(edgeX - x);
+                best = edge;
+            }
+        }
+    }
+    return best ? best : at;
+}
+
+void LanesView::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    setFocus(Qt::MouseFocusReason);
+    dragMoved_ = false;
+    if (event->button() == Qt::RightButton ||
+        (event->button() == Qt::LeftButton && event->modifiers() & Qt::ShiftModifier)) {
+        dragFrom_ = point;
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    const auto k = snapped(point.x(), point.y());
+    if (!k) return;
+    setCursorA(k);
+    if (event->modifiers() & Qt::ControlModifier) emit showInText(*k);
+}
+
+void LanesView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (dragFrom_) {
+        dragMoved_ = dragMoved_ || std::abs(point.x() - dragFrom_->x()) > kDragPixels;
+        update();
+        return;
+    }
+    emit hovered(inputAt(point.y()), sampleAt(point.x()));
+}
+
+void LanesView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragFrom_) return;
+    const QPoint from = *dragFrom_, to = event->position().toPoint();
+    dragFrom_.reset();
+    update();
+    if (dragMoved_) {
+        const auto a = sampleAt(std::min(from.x(), to.x()));
+        const auto b = sampleAt(std::max(from.x(), to.x()));
+        if (a) showRange(*a, b ? *b + 1 : shownCount());
+    } else if (event->button() == Qt::LeftButton) {
+        if (const auto k = snapped(to.x(), to.y())) setCursorB(k);
+    } else if (event->button() == Qt::RightButton) {
+        emit inputMenuRequested(inputAt(to.y()), event->globalPosition().toPoint());
+    }
+}
+
+// The mouse's menu comes on the right button's release, so that a right drag can zoom.
+void LanesView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse) return;
+    emit inputMenuRequested(std::max(0, inputAt(event->pos().y())), event->globalPos());
+}
+
+void LanesView::leaveEvent(QEvent*) { emit hovered(-1, std::nullopt); }
+
+}  // namespace inputs_view

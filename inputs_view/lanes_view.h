@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lanes as a logic analyser shows them: a view of the held samples that follows the end,
+// zooms and pans by keys, wheel and mouse, and carries cursors A and B, a range and a mark.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "lane_picture.h"
+#include "sample_source.h"
+
+namespace inputs_view {
+
+class LanesView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LanesView(const SampleSource& source, QWidget* parent = nullptr);
+
+    // The source grew or was emptied.
+    void samplesChanged();
+    void setInverted(std::uint8_t inverted);
+    void setNames(const std::array<QString, 8>& names);
+
+    // Holds the picture at the samples there are now, while the source goes on growing.
+    void setFrozen(bool frozen);
+    bool isFrozen() const { return frozenCount_.has_value(); }
+    SampleIndex shownCount() const;
+
+    bool isFollowingEnd() const { return following_; }
+    void followEnd();
+    void zoomToFit();                     // F: everything held in one view
+    void zoomToOneToOne();                // O: one sample per 8 pixels
+    void zoomBy(double factor, int atX);  // factor > 1 zooms out; atX a logical x
+    void panColumns(double columns);      // in device columns, positive towards the end
+    void showRange(SampleIndex from, SampleIndex to);
+    void centreOn(SampleIndex k);
+
+    // The first sample in view and samples per logical pixel.
+    double firstSample() const { return first_; }
+    double samplesPerPixel() const { return perColumn_ * devicePixelRatioF(); }
+    SampleIndex lastSampleInView() const;
+
+    std::optional<SampleIndex> cursorA() const { return cursorA_; }
+    std::optional<SampleIndex> cursorB() const { return cursorB_; }
+    void setCursorA(std::optional<SampleIndex> k);
+    void setCursorB(std::optional<SampleIndex> k);
+    void setRange(std::optional<std::pair<SampleIndex, SampleIndex>> range);
+    void setMark(std::optional<SampleIndex> k);
+    std::optional<SampleIndex> mark() const { return mark_; }
+
+    // The sample under logical x (none left of the columns or past the last).
+    std::optional<SampleIndex> sampleAt(int x) const;
+    // Its logical x, the column's middle.
+    double xOf(SampleIndex k) const;
+    // The input lane at logical y, -1 for none.
+    int inputAt(int y) const;
+    int paintedPictures() const { return paintedPictures_; }
+
+signals:
+    void cursorsChanged();
+    void viewChanged();
+    void followingChanged(bool following);
+    void showInText(SampleIndex k);
+    void hovered(int input, std::optional<SampleIndex> k);  // the pointer left: no sample
+    void inputMenuRequested(int input, QPoint globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    LaneGeometry geometry() const;
+    void summarise(const LaneGeometry& g);
+    void drawPicture();
+    void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const;
+    void drawMarks(QPainter& painter, const LaneGeometry& g) const;
+    void keepInBounds();
+    void changed();  // the view moved or zoomed: a new picture
+    void stopFollowing();
+    // The sample a click at logical x means, moved onto an edge within a few pixels.
+    std::optional<SampleIndex> snapped(int x, int y) const;
+    double deviceX(int logicalX) const;
+
+    const SampleSource& source_;
+    std::uint8_t inverted_ = 0;
+    std::array<QString, 8> names_;
+    double first_ = 0;      // the sample at the columns' left edge
+    double perColumn_ = 1;  // samples per device column
+    bool following_ = true;
+    std::optional<SampleIndex> frozenCount_;
+    std::optional<SampleIndex> cursorA_, cursorB_, mark_;
+    std::optional<std::pair<SampleIndex, SampleIndex>> range_;
+
+    QImage picture_;  // the lanes without names, axis or marks
+    bool pictureStale_ = true;
+    std::vector<ColumnSummary> columns_;
+    int paintedPictures_ = 0;
+
+    std::optional<QPoint> dragFrom_;  // a right or Shift drag zooms to its range
+    bool dragMoved_ = false;
+};
+
+}  // namespace inputs_view
