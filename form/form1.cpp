@@ -266,7 +266,10 @@ reading::SettingTexts Form1::settingTexts() const {
 
 void Form1::showStatus(std::string_view status) {
     label1_->showStatus(fromUtf8(status));
-    if (inputs_ != nullptr) inputs_->setPortOpen(state_.portNumber > 0);
+    // Told before the state takes the port: a start or a stop tells by its status.
+    if (inputs_ != nullptr)
+        inputs_->setPortOpen(status == reading::kStatusOn ||
+                             (status != reading::kStatusOff && state_.portNumber > 0));
 }
 
 void Form1::explainStatus(std::string_view explanation) { label1_->explain(fromUtf8(explanation)); }

@@ -257,9 +257,14 @@ void LanesView::drawPicture() {
     ++paintedPictures_;
 }
 
-void LanesView::paintEvent(QPaintEvent*) {
+const QImage& LanesView::picture() {
     if (picture_.devicePixelRatio() != devicePixelRatioF()) keepInBounds();  // another screen
     if (pictureStale_ || picture_.devicePixelRatio() != devicePixelRatioF()) drawPicture();
+    return picture_;
+}
+
+void LanesView::paintEvent(QPaintEvent*) {
+    picture();
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
     const LaneGeometry g = geometry();
@@ -379,7 +384,7 @@ std::optional<SampleIndex> LanesView::snapped(int x, int y) const {
     double bestDistance = kSnapPixels + 0.5;
     for (int input = 0; input < 8; ++input) {
         if (lane >= 0 && input != lane) continue;
-        for (const bool forward : {true, false}) {
+        for (const bool forward : {false, true}) {  // a tie goes to the clicked sample's edge
             const auto edge = source_.findEdge(forward ? *at : *at + 1, input, Edge::Any, forward);
             if (!edge || *edge >= shownCount()) continue;
             const double edgeX =

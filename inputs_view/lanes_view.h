@@ -50,6 +50,7 @@ public:
     void setCursorA(std::optional<SampleIndex> k);
     void setCursorB(std::optional<SampleIndex> k);
     void setRange(std::optional<std::pair<SampleIndex, SampleIndex>> range);
+    std::optional<std::pair<SampleIndex, SampleIndex>> range() const { return range_; }
     void setMark(std::optional<SampleIndex> k);
     std::optional<SampleIndex> mark() const { return mark_; }
 
@@ -60,6 +61,9 @@ public:
     // The input lane at logical y, -1 for none.
     int inputAt(int y) const;
     int paintedPictures() const { return paintedPictures_; }
+    // The lanes as last drawn, in device pixels, drawn now if they were stale.
+    const QImage& picture();
+    LaneGeometry geometry() const;
 
 signals:
     void cursorsChanged();
@@ -81,7 +85,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    LaneGeometry geometry() const;
     void summarise(const LaneGeometry& g);
     void drawPicture();
     void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const;

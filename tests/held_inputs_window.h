@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inputs window with a hold of its own, told of each tick as Form1 tells it, on a clock the
+// test moves.
+#pragma once
+
+#include <QTest>
+#include <string>
+#include <string_view>
+
+#include "inputs_window.h"
+#include "lanes_view.h"
+
+struct HeldInputsWindow {
+    hold::ReceivedHold hold;
+    inputs_view::TickTime now{100'000, 1'767'268'800'000};  // 2026-01-01 12:00:00 UTC
+    inputs_view::InputsWindow window{hold, nullptr, [this] { return now; }};
+
+    HeldInputsWindow() {
+        window.resize(inputs_view::InputsWindow::kSize);
+        window.show();
+    }
+    // One tick's drain: `bytes` with CR LF line breaks.
+    void tick(std::string_view bytes) {
+        const std::size_t from = hold.lines().size();
+        hold.append(bytes);
+        window.appended(from);
+        window.tickEnded();
+    }
+    void clear() {
+        window.clearing();
+        hold.clear();
+        window.cleared();
+    }
+    inputs_view::LanesView& lanes() {
+        return *window.findChild<inputs_view::LanesView*>(QStringLiteral("lanes"));
+    }
+};
+
+// Each value on a line of its own.
+inline std::string linesOf(std::initializer_list<int> values) {
+    std::string text;
+    for (const int v : values) text += std::to_string(v) + "\r\n";
+    return text;
+}

@@ -1,0 +1,422 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inputs window through the real widgets: the lamps and their pulse memory on the test's
+// clock, the keys and mouse of the lanes, the cursors' figures, freezing, and Form1's wiring:
+// Ctrl+G, Text4's menu, the link with the text box both ways, closing.
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTimerEvent>
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "form1.h"
+#include "form1_tick.h"
+#include "held_inputs_window.h"
+#include "lamp_panel.h"
+#include "received_text_view.h"
+#include "window_place.h"
+
+namespace {
+
+using inputs_view::Lamp;
+using inputs_view::LampPanel;
+using inputs_view::LanesView;
+
+QString heading(inputs_view::InputsWindow& window) {
+    return window.findChild<LampPanel*>("lamps")->heading();
+}
+
+Lamp& lamp(inputs_view::InputsWindow& window, int input) {
+    return window.findChild<LampPanel*>("lamps")->lamp(input);
+}
+
+void fireFlashTimer(inputs_view::InputsWindow& window) {
+    auto* timer = window.findChild<QTimer*>("flashTimer");
+    ASSERT_TRUE(timer->isActive());
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
+TEST(InputsLamps, SayWhyNothingIsShownYet) {
+    HeldInputsWindow held;
+    EXPECT_EQ(heading(held.window),
+              QString::fromUtf8("Zatím nic nepřišlo – stiskněte Start načítání."));
+    held.window.setPortOpen(true);
+    EXPECT_EQ(heading(held.window), QString::fromUtf8("Port je otevřen, zatím nic nepřišlo."));
+    held.tick("hello\r\n");
+    EXPECT_EQ(heading(held.window),
+              QString::fromUtf8("Přišel 1 řádek, žádný není číslo 0–255 (zkontrolujte rychlost a "
+                                "program PICAXE)."));
+    held.tick("256\r\n1 2\r\n");
+    EXPECT_TRUE(heading(held.window).startsWith(QString::fromUtf8("Přišly 3 řádky, žádný")));
+    held.tick("x\r\nx\r\n12");  // the line still arriving is no sample yet
+    EXPECT_TRUE(heading(held.window).startsWith(QString::fromUtf8("Přišlo 5 řádků, žádný")));
+    EXPECT_FALSE(lamp(held.window, 0).look().high.has_value());
+}
+
+TEST(InputsLamps, ShowTheLastValueOfTheTickByDigitShapeAndName) {
+    HeldInputsWindow held;
+    held.tick(linesOf({3, 200, 137}));
+    EXPECT_EQ(heading(held.window), "Hodnota 137 = 1000 1001");
+    const bool expected[8] = {true, false, false, true, false, false, false, true};
+    for (int input = 0; input < 8; ++input) {
+        EXPECT_EQ(lamp(held.window, input).look().high, expected[input]) << input;
+        EXPECT_EQ(lamp(held.window, input).accessibleName(),
+                  QStringLiteral("Vstup %1: log. %2").arg(input).arg(expected[input] ? 1 : 0));
+    }
+    // Left to right: Vstup 7 to Vstup 0.
+    for (int input = 0; input < 7; ++input)
+        EXPECT_LT(lamp(held.window, input + 1).x(), lamp(held.window, input).x());
+    held.now.monotonicMs += 12'600;
+    EXPECT_EQ(held.window.lampToolTip(3),
+              QString::fromUtf8("Vstup 3 (váha 8): log. 1 od %1 (před 12,6 s), čas ±0,1 s")
+                  .arg(QDateTime::fromMSecsSinceEpoch(1'767'268'800'000).toString("HH:mm:ss,0")));
+}
+
+// A pulse that a tick hides (changed and changed back) still flashes for 200 ms, on the test's
+// clock: the flash timer is run by hand.
+TEST(InputsLamps, RememberAPulseHiddenInOneTick) {
+    HeldInputsWindow held;
+    held.tick(linesOf({0}));
+    held.now.monotonicMs += 100;
+    held.tick(linesOf({1, 0, 1, 0}));
+    EXPECT_EQ(lamp(held.window, 0).look().high, false);
+    EXPECT_TRUE(lamp(held.window, 0).look().flashing);
+    EXPECT_FALSE(lamp(held.window, 1).look().flashing);
+    EXPECT_TRUE(held.window.lampToolTip(0).endsWith(
+        QString::fromUtf8("během posledních 0,1 s se změnil 4×")));
+    held.now.monotonicMs += 199;
+    fireFlashTimer(held.window);
+    EXPECT_TRUE(lamp(held.window, 0).look().flashing);
+    held.now.monotonicMs += 1;
+    fireFlashTimer(held.window);
+    EXPECT_FALSE(lamp(held.window, 0).look().flashing);
+    EXPECT_FALSE(held.window.findChild<QTimer*>("flashTimer")->isActive());
+    // One change in a tick is no pulse.
+    held.tick(linesOf({1}));
+    EXPECT_FALSE(lamp(held.window, 0).look().flashing);
+}
+
+TEST(InputsLamps, InvertAndRenameAnInput) {
+    HeldInputsWindow held;
+    held.tick(linesOf({8}));
+    held.window.setInverted(3, true);
+    EXPECT_EQ(lamp(held.window, 3).look().high, false);
+    EXPECT_EQ(heading(held.window), "Hodnota 0 = 0000 0000 (přijato 8)");
+    held.window.rename(3, QString::fromUtf8("Tlačítko"));
+    EXPECT_EQ(lamp(held.window, 3).accessibleName(), QString::fromUtf8("Tlačítko: log. 0"));
+    EXPECT_TRUE(held.window.lampToolTip(3).startsWith(
+        QString::fromUtf8("Tlačítko (vstup 3, váha 8, obrácený): log. 0")));
+    held.window.rename(3, "  ");
+    EXPECT_EQ(held.window.names()[3], "Vstup 3");
+}
+
+TEST(InputsLanes, KeysZoomAndPanAsTheyAreListed) {
+    HeldInputsWindow held;
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += std::to_string(i % 256) + "\r\n";
+    held.tick(text);
+    LanesView& lanes = held.lanes();
+    lanes.setFocus();
+    EXPECT_TRUE(lanes.isFollowingEnd());
+    EXPECT_EQ(lanes.lastSampleInView(), 4000u);
+    const double oneToOne = lanes.samplesPerPixel();
+    EXPECT_DOUBLE_EQ(oneToOne, 1.0 / 8);
+
+    QTest::keyClick(&lanes, Qt::Key_F);
+    EXPECT_DOUBLE_EQ(lanes.firstSample(), 0);
+    EXPECT_EQ(lanes.lastSampleInView(), 4000u);
+    QTest::keyClick(&lanes, Qt::Key_O);
+    EXPECT_DOUBLE_EQ(lanes.samplesPerPixel(), oneToOne);
+
+    QTest::keyClick(&lanes, Qt::Key_Home);
+    EXPECT_FALSE(lanes.isFollowingEnd());
+    EXPECT_DOUBLE_EQ(lanes.firstSample(), 0);
+    const double view = lanes.lastSampleInView() - lanes.firstSample();
+    QTest::keyClick(&lanes, Qt::Key_PageDown);
+    EXPECT_NEAR(lanes.firstSample(), view, 1);
+    QTest::keyClick(&lanes, Qt::Key_Right);
+    EXPECT_NEAR(lanes.firstSample(), view * 9 / 8, 1);
+    QTest::keyClick(&lanes, Qt::Key_Left);
+    QTest::keyClick(&lanes, Qt::Key_PageUp);
+    EXPECT_NEAR(lanes.firstSample(), 0, 1);
+
+    QTest::keyClick(&lanes, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(lanes.samplesPerPixel(), oneToOne / 2);
+    QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(lanes.samplesPerPixel(), oneToOne * 2);
+
+    QTest::keyClick(&lanes, Qt::Key_End);
+    EXPECT_TRUE(lanes.isFollowingEnd());
+    EXPECT_EQ(lanes.lastSampleInView(), 4000u);
+    held.tick(linesOf({1, 2, 3}));
+    EXPECT_EQ(lanes.lastSampleInView(), 4003u) << "following the end";
+    // Panning away stops following; "Sledovat konec" comes back.
+    QTest::keyClick(&lanes, Qt::Key_Left);
+    EXPECT_FALSE(lanes.isFollowingEnd());
+    auto* follow = held.window.findChild<QPushButton*>("followEnd");
+    EXPECT_TRUE(follow->isEnabled());
+    held.tick(linesOf({4}));
+    EXPECT_LT(lanes.lastSampleInView(), 4004u);
+    QTest::mouseClick(follow, Qt::LeftButton);
+    EXPECT_TRUE(lanes.isFollowingEnd());
+    EXPECT_EQ(lanes.lastSampleInView(), 4004u);
+}
+
+void wheel(QWidget& widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = {}) {
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
+TEST(InputsLanes, TheWheelZoomsAtThePointerAndPansWithShift) {
+    HeldInputsWindow held;
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += std::to_string(i % 256) + "\r\n";
+    held.tick(text);
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_F);
+    const QPoint at(lanes.width() / 2, 40);
+    const auto under = *lanes.sampleAt(at.x());
+    wheel(lanes, at, 2);
+    EXPECT_NEAR(lanes.samplesPerPixel(), 4000.0 / (lanes.width() - 76) / 1.5625, 0.05);
+    EXPECT_NEAR(double(*lanes.sampleAt(at.x())), double(under), lanes.samplesPerPixel() + 1);
+    EXPECT_FALSE(lanes.isFollowingEnd());
+    const double first = lanes.firstSample();
+    const double view = lanes.lastSampleInView() - first;
+    wheel(lanes, at, -1, Qt::ShiftModifier);
+    EXPECT_NEAR(lanes.firstSample(), first + view / 8, 2);
+}
+
+TEST(InputsLanes, ADragWithTheRightButtonOrShiftZoomsToItsRange) {
+    HeldInputsWindow held;
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += std::to_string(i % 256) + "\r\n";
+    held.tick(text);
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_F);
+    for (const auto& [button, modifiers] :
+         {std::pair{Qt::RightButton, Qt::KeyboardModifiers{}},
+          std::pair{Qt::LeftButton, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        QTest::keyClick(&lanes, Qt::Key_F);
+        const int from = 200, to = 400;
+        const auto a = *lanes.sampleAt(from), b = *lanes.sampleAt(to);
+        QTest::mousePress(&lanes, button, modifiers, QPoint(from, 50));
+        QTest::mouseMove(&lanes, QPoint(300, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, 50), lanes.mapToGlobal(QPointF(to, 50)),
+                         Qt::NoButton, button, modifiers);
+        QApplication::sendEvent(&lanes, &move);
+        QTest::mouseRelease(&lanes, button, modifiers, QPoint(to, 50));
+        EXPECT_NEAR(lanes.firstSample(), double(a), 1);
+        EXPECT_NEAR(double(lanes.lastSampleInView()), double(b + 1), 2);
+        EXPECT_EQ(lanes.cursorB(), std::nullopt);
+    }
+}
+
+// A plain click sets A, snapping to an edge within a few pixels; Shift+click sets B; the figures
+// count what lies between.
+TEST(InputsLanes, CursorsSnapToEdgesAndTellWhatLiesBetween) {
+    HeldInputsWindow held;
+    held.tick(linesOf({0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0}));
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_Home);  // one sample per 8 pixels, from the start
+    const int lane0 = int(lanes.geometry().highRow(0) / lanes.devicePixelRatioF()) + 2;
+    const int edgeAt4 = int(lanes.xOf(4) - 4);  // the edge is at sample 4's left side
+    QTest::mouseClick(&lanes, Qt::LeftButton, {}, QPoint(edgeAt4 + 3, lane0));
+    EXPECT_EQ(lanes.cursorA(), 4u);
+    QTest::mouseClick(&lanes, Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(int(lanes.xOf(16)) - 6, lane0));
+    EXPECT_EQ(lanes.cursorB(), 16u);
+    const QString figures = held.window.findChild<QLabel*>("cursorFigures")->text();
+    EXPECT_TRUE(
+        figures.contains(QString::fromUtf8("A: vzorek 4 · B: vzorek 16 · mezi nimi 12 vzorků")))
+        << figures.toStdString();
+    EXPECT_TRUE(
+        figures.contains(QString::fromUtf8("Vstup 0: 2 změny, podíl vzorků v log. 1 66,7 %")))
+        << figures.toStdString();
+    // Far from an edge the click stays where it is.
+    QTest::mouseClick(&lanes, Qt::LeftButton, {}, QPoint(int(lanes.xOf(10)), lane0));
+    EXPECT_EQ(lanes.cursorA(), 10u);
+}
+
+TEST(InputsLanes, HoverTellsThePulseItsLengthPeriodAndDutyCycle) {
+    HeldInputsWindow held;
+    held.tick(linesOf({0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0}));
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_Home);
+    const int lane0 = int(lanes.geometry().highRow(0) / lanes.devicePixelRatioF()) + 2;
+    QTest::mouseMove(&lanes, QPoint(int(lanes.xOf(3)), lane0));
+    EXPECT_EQ(held.window.findChild<QLabel*>("hoverFigures")->text(),
+              QString::fromUtf8("Vstup 0, vzorek 3: log. 1, puls vzorky 2–4, délka 3 vzorky, "
+                                "perioda 8 vzorků, střída 37,5 %"));
+}
+
+TEST(InputsWindow, FreezingHoldsThePictureLampsAndFiguresWhileReceptionGoesOn) {
+    HeldInputsWindow held;
+    held.tick(linesOf({1, 2, 3}));
+    LanesView& lanes = held.lanes();
+    auto* freeze = held.window.findChild<QPushButton*>("freeze");
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    EXPECT_TRUE(lanes.isFrozen());
+    held.tick(linesOf({255, 255}));
+    EXPECT_EQ(lanes.shownCount(), 3u);
+    EXPECT_EQ(heading(held.window), "Hodnota 3 = 0000 0011");
+    EXPECT_EQ(held.hold.lines().pieceCount(), 6u) << "nothing is dropped";
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    EXPECT_EQ(lanes.shownCount(), 5u);
+    EXPECT_EQ(heading(held.window), "Hodnota 255 = 1111 1111");
+    // Smazat zápis unfreezes and drops the cursors.
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    lanes.setCursorA(1);
+    held.clear();
+    EXPECT_FALSE(lanes.isFrozen());
+    EXPECT_FALSE(freeze->isChecked());
+    EXPECT_EQ(lanes.cursorA(), std::nullopt);
+    EXPECT_EQ(heading(held.window),
+              QString::fromUtf8("Zatím nic nepřišlo – stiskněte Start načítání."));
+}
+
+TEST(InputsWindow, NothingIsRedrawnWhileNothingArrives) {
+    HeldInputsWindow held;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
+    held.tick(linesOf({1, 2, 3}));
+    LanesView& lanes = held.lanes();
+    QApplication::processEvents();
+    const int painted = lanes.paintedPictures();
+    EXPECT_GT(painted, 0);
+    held.window.tickEnded();  // a tick that brought no line
+    QApplication::processEvents();
+    EXPECT_EQ(lanes.paintedPictures(), painted);
+    held.tick(linesOf({4}));
+    QApplication::processEvents();
+    EXPECT_EQ(lanes.paintedPictures(), painted + 1);
+}
+
+TEST(InputsWindow, EscapeClosesIt) {
+    HeldInputsWindow held;
+    ASSERT_TRUE(held.window.isVisible());
+    QTest::keyClick(&held.lanes(), Qt::Key_Escape);
+    EXPECT_FALSE(held.window.isVisible());
+}
+
+TEST(InputsWindowPlace, BesideTheMainWindowAndOnTheScreen) {
+    using inputs_view::placedBeside;
+    const QMargins frame(4, 24, 4, 4);
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        QRect form, available, expected;
+    } rows[] = {
+        // room on the right
+        {QRect(209, 150, 407, 294), screen, QRect(624, 150, 900, 560)},
+        // none on the right, room on the left
+        {QRect(1200, 150, 407, 294), screen, QRect(1196 - 908 + 4, 150, 900, 560)},
+        // room on neither side: against the side with more room, kept on the screen
+        {QRect(300, 150, 407, 294), QRect(0, 0, 1200, 700),
+         QRect(1200 - 908 + 4, 700 - 588 + 24, 900, 560)},
+        // a small screen: what fits
+        {QRect(0, 0, 407, 294), QRect(0, 0, 800, 600), QRect(4, 24, 792, 560)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(placedBeside(row.form.marginsAdded(frame), QSize(900, 560), frame, row.available),
+                  row.expected)
+            << row.form.x();
+}
+
+struct InputsFromForm1 : testing::Test {
+    fakes::RecordingLine line;
+    hold::ReceivedHold received;
+    form::Form1 form{received, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    text_view::ReceivedTextView& text4() {
+        return *form.findChild<text_view::ReceivedTextView*>("Text4");
+    }
+    void receive(std::string_view bytes) {
+        for (const char c : bytes) line.codes.push_back(static_cast<unsigned char>(c));
+        tickTimer1(form);
+    }
+    void start() { QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton); }
+};
+
+TEST_F(InputsFromForm1, CtrlGAnywhereInForm1OpensItBesideAndClosingForm1ClosesIt) {
+    EXPECT_EQ(text4().toolTip(), QString::fromUtf8("Pravé tlačítko nebo Ctrl+G: průběh vstupů"));
+    form.findChild<QWidget*>("Combo2")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    auto* window = form.inputsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << "kept on the screen";
+    EXPECT_LE(window->width(), 900);
+    EXPECT_LE(window->height(), 560);
+    form.close();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(InputsFromForm1, Text4sMenuOffersItAfterQtsOwnEntries) {
+    QWidget* viewport = text4().viewport();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                offered << (action->isSeparator() ? QStringLiteral("—") : action->text());
+            menu->actions().back()->trigger();
+            menu->close();
+        }
+    });
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_EQ(offered.join(" | "),
+              QString::fromUtf8("&Kopírovat | Vybrat vše | — | Zobrazit průběh vstupů…"));
+    ASSERT_NE(form.inputsWindow(), nullptr);
+    EXPECT_TRUE(form.inputsWindow()->isVisible());
+}
+
+// Ctrl+click or Enter on cursor A selects that sample's line in Text4; Text4's selection is a
+// range in the lanes.
+TEST_F(InputsFromForm1, TheTextAndThePictureAreOne) {
+    start();
+    form.showInputs();
+    receive("5\r6\r7\r8\r9\r");
+    auto& lanes = *form.inputsWindow()->findChild<LanesView*>("lanes");
+    QTest::keyClick(&lanes, Qt::Key_Home);
+    QTest::mouseClick(&lanes, Qt::LeftButton, Qt::ControlModifier, QPoint(int(lanes.xOf(2)), 5));
+    EXPECT_EQ(lanes.cursorA(), 2u);
+    EXPECT_EQ(text4().selectedText(), "7");
+    EXPECT_FALSE(text4().isFollowingEnd());
+    lanes.setCursorA(3);
+    QTest::keyClick(&lanes, Qt::Key_Return);
+    EXPECT_EQ(text4().selectedText(), "8");
+    EXPECT_EQ(lanes.range(), (std::pair<inputs_view::SampleIndex, inputs_view::SampleIndex>{3, 4}));
+    text4().select(1, 7);  // from within line 0 to within line 2
+    EXPECT_EQ(lanes.range(), (std::pair<inputs_view::SampleIndex, inputs_view::SampleIndex>{0, 3}));
+    text4().select(4, 4);
+    EXPECT_EQ(lanes.range(), std::nullopt);
+}
+
+TEST_F(InputsFromForm1, LampsTakeATicksLinesInThatTickAndClearWithSmazatZapis) {
+    form.showInputs();
+    auto& window = *form.inputsWindow();
+    EXPECT_EQ(heading(window), QString::fromUtf8("Zatím nic nepřišlo – stiskněte Start načítání."));
+    start();
+    EXPECT_EQ(heading(window), QString::fromUtf8("Port je otevřen, zatím nic nepřišlo."));
+    receive("12\r200\r");
+    EXPECT_EQ(heading(window), "Hodnota 200 = 1100 1000");
+    EXPECT_EQ(text4().text(), "12\n200\n");
+    QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(window.findChild<LanesView*>("lanes")->shownCount(), 0u);
+    EXPECT_EQ(heading(window), QString::fromUtf8("Port je otevřen, zatím nic nepřišlo."));
+}
+
+}  // namespace

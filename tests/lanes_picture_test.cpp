@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lanes drawn from a known stream against a reference worked out per column from the
+// samples themselves: levels, edges, busy blocks, gaps and the value, zoomed in and out, at the
+// scale the test runs at (ctest runs it at several).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "held_inputs_window.h"
+#include "lane_picture.h"
+
+namespace {
+
+using inputs_view::LaneColors;
+using inputs_view::LaneGeometry;
+
+constexpr int kGap = -1;
+
+// A stream with slow runs, bursts that toggle at every sample, and lines that are no value.
+std::vector<int> knownStream(int length) {
+    std::mt19937 random(29);
+    std::vector<int> codes;
+    int value = 0;
+    while (static_cast<int>(codes.size()) < length) {
+        switch (random() % 6) {
+            case 0:  // a burst
+                for (int i = 0; i < 40; ++i) codes.push_back(i % 2 ? 0 : 255);
+                break;
+            case 1: codes.push_back(kGap); break;
+            default: {
+                value ^= 1 << (random() % 8);
+                const int run = 1 + static_cast<int>(random() % 30);
+                for (int i = 0; i < run; ++i) codes.push_back(value);
+            }
+        }
+    }
+    codes.resize(length);
+    return codes;
+}
+
+std::string textOf(const std::vector<int>& codes) {
+    std::string text;
+    const char* gaps[] = {"abc", "", "256", "1 2", " 7x"};
+    int gap = 0;
+    for (const int code : codes)
+        text += (code == kGap ? std::string(gaps[gap++ % 5]) : std::to_string(code)) + "\r\n";
+    return text;
+}
+
+enum class Shown { Nothing, Low, High, Edge, Busy };
+
+struct Column {
+    std::array<Shown, 8> lanes{};
+    bool gap = false;
+    int min = 256, max = -1;
+};
+
+// What each device column must show, from the samples it covers.
+std::vector<Column> reference(const std::vector<int>& codes, double first, double perColumn,
+                              int columns) {
+    std::vector<Column> out(columns);
+    std::array<Shown, 8> previous{};
+    for (int c = 0; c < columns; ++c) {
+        const auto lo = static_cast<long>(std::floor(first + c * perColumn));
+        long hi =
+            perColumn < 1 ? lo + 1 : static_cast<long>(std::floor(first + (c + 1) * perColumn));
+        hi = std::min<long>(hi, static_cast<long>(codes.size()));
+        Column& column = out[c];
+        int before = -1;
+        for (long k = std::min<long>(lo, codes.size()); k-- > 0;)
+            if (codes[k] != kGap) {
+                before = codes[k];
+                break;
+            }
+        std::array<int, 8> changes{}, highs{}, lows{};
+        for (long k = lo; k < hi; ++k) {
+            if (codes[k] == kGap) {
+                column.gap = true;
+                continue;
+            }
+            column.min = std::min(column.min, codes[k]);
+            column.max = std::max(column.max, codes[k]);
+            for (int b = 0; b < 8; ++b) {
+                ((codes[k] >> b) & 1 ? highs : lows)[b]++;
+                if (before >= 0) changes[b] += ((before ^ codes[k]) >> b) & 1;
+            }
+            before = codes[k];
+        }
+        for (int b = 0; b < 8; ++b) {
+            Shown& s = column.lanes[b];
+            const Shown level = highs[b] && lows[b] ? Shown::Edge
+                                : highs[b]          ? Shown::High
+                                : lows[b]           ? Shown::Low
+                                                    : Shown::Nothing;
+            if (changes[b] > 1)
+                s = Shown::Busy;
+            else if (level == Shown::Edge ||
+                     ((level == Shown::High || level == Shown::Low) &&
+                      (previous[b] == Shown::High || previous[b] == Shown::Low) &&
+                      previous[b] != level))
+                s = Shown::Edge;
+            else
+                s = level;
+            previous[b] = s == Shown::Busy || level == Shown::Edge ? Shown::Nothing : level;
+        }
+    }
+    return out;
+}
+
+bool anyIn(const QImage& picture, int x, int top, int bottom, QRgb colour) {
+    for (int y = top; y <= bottom; ++y)
+        if (picture.pixel(x, y) == colour) return true;
+    return false;
+}
+
+void expectAsReference(inputs_view::LanesView& lanes, const std::vector<int>& codes,
+                       const char* view) {
+    const QImage& picture = lanes.picture();
+    const LaneGeometry g = lanes.geometry();
+    const qreal scale = lanes.devicePixelRatioF();
+    ASSERT_EQ(picture.width(), g.width);
+    const double perColumn = lanes.samplesPerPixel() / scale;
+    const auto want = reference(codes, lanes.firstSample(), perColumn, g.columns());
+    int mismatches = 0;
+    for (int c = 0; c < g.columns() && mismatches < 5; ++c) {
+        const int x = g.left + c;
+        const Column& column = want[c];
+        for (int b = 0; b < 8; ++b) {
+            const int high = g.highRow(b), low = g.lowRow(b), middle = (high + low) / 2;
+            const QRgb atHigh = picture.pixel(x, high), atLow = picture.pixel(x, low),
+                       atMiddle = picture.pixel(x, middle);
+            bool right = true;
+            switch (column.lanes[b]) {
+                case Shown::Busy:
+                    right = atHigh == LaneColors::kBusy && atLow == LaneColors::kBusy &&
+                            atMiddle == LaneColors::kBusy;
+                    break;
+                case Shown::Edge:
+                    right = atHigh == LaneColors::kLine && atLow == LaneColors::kLine &&
+                            atMiddle == LaneColors::kLine;
+                    break;
+                case Shown::High:
+                    right = picture.pixel(x, high + g.thickness - 1) == LaneColors::kLine &&
+                            atLow != LaneColors::kLine && atMiddle != LaneColors::kLine;
+                    break;
+                case Shown::Low:
+                    right = picture.pixel(x, low - g.thickness + 1) == LaneColors::kLine &&
+                            atHigh != LaneColors::kLine && atMiddle != LaneColors::kLine;
+                    break;
+                case Shown::Nothing:
+                    right = !anyIn(picture, x, high, low, LaneColors::kLine);
+                    break;
+            }
+            // A gap is hatched wherever the lane's band is not covered by a level's mark.
+            if (column.lanes[b] != Shown::Busy && column.lanes[b] != Shown::Edge)
+                right = right && anyIn(picture, x, high + g.thickness, low - g.thickness,
+                                       LaneColors::kGap) == column.gap;
+            if (!right) {
+                ADD_FAILURE() << view << ": column " << c << " input " << b << " shows " << std::hex
+                              << atHigh << "/" << atMiddle << "/" << atLow << ", expected kind "
+                              << std::dec << int(column.lanes[b])
+                              << (column.gap ? " with a gap" : "");
+                ++mismatches;
+            }
+        }
+        const QRect value = g.valueLane();
+        if (column.max >= 0) {
+            if (picture.pixel(x, g.valueRow(column.max)) != LaneColors::kValue ||
+                picture.pixel(x, g.valueRow(column.min)) != LaneColors::kValue) {
+                ADD_FAILURE() << view << ": column " << c << " value " << column.min << "-"
+                              << column.max;
+                ++mismatches;
+            }
+        } else if (anyIn(picture, x, value.top(), value.bottom(), LaneColors::kValue)) {
+            ADD_FAILURE() << view << ": column " << c << " has a value where there is none";
+            ++mismatches;
+        }
+    }
+}
+
+TEST(LanesPicture, MatchesTheReferenceZoomedInAndOut) {
+    HeldInputsWindow held;
+    const std::vector<int> codes = knownStream(6000);
+    held.tick(textOf(codes));
+    auto& lanes = held.lanes();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
+
+    QTest::keyClick(&lanes, Qt::Key_O);  // following the end, one sample per 8 pixels
+    expectAsReference(lanes, codes, "one to one at the end");
+    QTest::keyClick(&lanes, Qt::Key_Home);
+    expectAsReference(lanes, codes, "one to one at the start");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    expectAsReference(lanes, codes, "a sample a pixel");
+    QTest::keyClick(&lanes, Qt::Key_F);
+    ASSERT_GT(lanes.samplesPerPixel(), 4);
+    expectAsReference(lanes, codes, "the whole hold");
+    for (int i = 0; i < 2; ++i) QTest::keyClick(&lanes, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&lanes, Qt::Key_Right);
+    expectAsReference(lanes, codes, "zoomed in, panned");
+}
+
+// Inverting an input swaps its lane's high for low; the value lane shows what was received.
+TEST(LanesPicture, AnInvertedInputIsDrawnSwapped) {
+    HeldInputsWindow held;
+    std::vector<int> codes = knownStream(3000), swapped = codes;
+    for (int& code : swapped)
+        if (code != kGap) code ^= 0x08;
+    held.tick(textOf(codes));
+    held.window.setInverted(3, true);
+    auto& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_F);
+    const QImage& picture = lanes.picture();
+    const LaneGeometry g = lanes.geometry();
+    const auto want = reference(swapped, lanes.firstSample(),
+                                lanes.samplesPerPixel() / lanes.devicePixelRatioF(), g.columns());
+    for (int c = 0; c < g.columns(); ++c) {
+        if (want[c].lanes[3] != Shown::High && want[c].lanes[3] != Shown::Low) continue;
+        const int row = want[c].lanes[3] == Shown::High ? g.highRow(3) : g.lowRow(3);
+        ASSERT_EQ(picture.pixel(g.left + c, row), LaneColors::kLine) << c;
+    }
+}
+
+}  // namespace
