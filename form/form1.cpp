@@ -297,6 +297,14 @@ void Form1::repaintReceived() {
     if (inputs_ != nullptr) inputs_->tickEnded();
 }
 
+void Form1::receivedTickEnded(const reading::TickStamp& stamp, std::size_t bytesRead) {
+    hold_.tickEnded(stamp, bytesRead);
+}
+
+void Form1::receptionChanged(const reading::ReceptionEvent& event) {
+    hold_.receptionChanged(event);
+}
+
 void Form1::clearReceived() {
     text4_->clearing();
     if (inputs_ != nullptr) inputs_->clearing();
