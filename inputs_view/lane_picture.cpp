@@ -31,7 +31,7 @@ int LaneGeometry::laneAt(int y) const {
 }
 
 ColumnSummary invertedColumn(ColumnSummary column, std::uint8_t inverted) {
-    if (!column.value || inverted == 0) return column;
+    if (!column.hasValue || inverted == 0) return column;
     const std::uint8_t ever = column.everHigh, always = column.alwaysHigh;
     column.everHigh = static_cast<std::uint8_t>((ever & ~inverted) | (~always & inverted));
     column.alwaysHigh = static_cast<std::uint8_t>((always & ~inverted) | (~ever & inverted));
@@ -57,48 +57,54 @@ void fillColumn(QImage& picture, int x, int top, int bottom, QRgb colour) {
     for (int y = top; y <= bottom; ++y, at += stride) *at = colour;
 }
 
-// An input's level in a column, when it kept one.
+// An input's level in a column.
 enum class Level { None, Low, High, Both };
 
 Level levelOf(const ColumnSummary& column, int input) {
-    if (!column.value) return Level::None;
+    if (!column.hasValue) return Level::None;
     const bool ever = (column.everHigh >> input) & 1, always = (column.alwaysHigh >> input) & 1;
     return always ? Level::High : ever ? Level::Both : Level::Low;
 }
 
+bool isLevel(Level level) { return level == Level::Low || level == Level::High; }
+
+// A column that holds both levels is one edge when it lies between two columns of a level
+// each, the two different; any other is a busy block: more edges than it can show, or, for
+// two neighbouring columns with an edge each, more than one edge per two pixels. A column
+// of one level after one of the other is an edge.
 void drawInputLane(QImage& picture, const LaneGeometry& g, std::span<const ColumnSummary> columns,
                    int input) {
     const int high = g.highRow(input), low = g.lowRow(input), t = g.thickness;
-    Level previous = Level::None;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const int x = g.left + static_cast<int>(c);
-        const ColumnSummary& column = columns[c];
-        if (column.gap) drawHatch(picture, x, high, low, t);
-        const Level level = levelOf(column, input);
-        const bool busy = (column.busy >> input) & 1;
-        if (busy)
+    // columns[0] and columns.back() lie outside the picture, for the neighbours.
+    for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
+        const int x = g.left + static_cast<int>(c) - 1;
+        const Level before = levelOf(columns[c - 1], input), level = levelOf(columns[c], input),
+                    after = levelOf(columns[c + 1], input);
+        if (columns[c].hasGap) drawHatch(picture, x, high, low, t);
+        if (level == Level::Both && isLevel(before) && isLevel(after) && before != after)
+            fillColumn(picture, x, high, low, LaneColors::kLine);
+        else if (level == Level::Both)
             fillColumn(picture, x, high, low, LaneColors::kBusy);
-        else if (level == Level::Both ||
-                 (level != Level::None && previous != Level::None && previous != level))
-            fillColumn(picture, x, high, low, LaneColors::kLine);  // an edge
+        else if (isLevel(level) && isLevel(before) && before != level)
+            fillColumn(picture, x, high, low, LaneColors::kLine);
         else if (level == Level::High)
             fillColumn(picture, x, high, high + t - 1, LaneColors::kLine);
         else if (level == Level::Low)
             fillColumn(picture, x, low - t + 1, low, LaneColors::kLine);
-        // After a busy or mixed column the level is not known: no edge is drawn on it.
-        previous = busy || level == Level::Both ? Level::None : level;
     }
 }
 
 void drawValueLane(QImage& picture, const LaneGeometry& g, std::span<const ColumnSummary> columns) {
     const QRect lane = g.valueLane();
-    bool afterValue = false;
-    int previousTop = 0, previousBottom = 0;  // the rows the previous column spanned
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const int x = g.left + static_cast<int>(c);
+    bool afterValue = columns[0].hasValue;
+    // The rows the previous column spanned.
+    int previousTop = g.valueRow(columns[0].max);
+    int previousBottom = g.valueRow(columns[0].min) + g.thickness - 1;
+    for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
+        const int x = g.left + static_cast<int>(c) - 1;
         const ColumnSummary& column = columns[c];
-        if (column.gap) drawHatch(picture, x, lane.top(), lane.bottom(), g.thickness);
-        if (!column.value) {
+        if (column.hasGap) drawHatch(picture, x, lane.top(), lane.bottom(), g.thickness);
+        if (!column.hasValue) {
             afterValue = false;
             continue;
         }

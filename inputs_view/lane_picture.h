@@ -47,7 +47,8 @@ struct LaneColors {
     static constexpr QRgb kValue = 0xFF1A4FA0;
 };
 
-// Draws `columns` (one per device column from geometry.left on) into `picture`, the inputs in
+// Draws `columns` into `picture`: one per device column from geometry.left on, and one more on
+// either side, outside the picture, for the neighbours of its first and last; the inputs in
 // `inverted` swapped high for low. The lanes' names and the axis are drawn over it elsewhere.
 void drawLanes(QImage& picture, const LaneGeometry& geometry,
                std::span<const ColumnSummary> columns, std::uint8_t inverted);

@@ -218,30 +218,33 @@ int LanesView::inputAt(int y) const {
     return lane >= 0 && lane < 8 ? lane : -1;
 }
 
+// One column of summaries per device column, and one more on either side for their neighbours.
 void LanesView::summarise(const LaneGeometry& g) {
     const int columns = std::max(0, g.columns());
-    columns_.assign(columns, ColumnSummary{});
+    columns_.assign(columns + 2, ColumnSummary{});
     const SampleIndex count = shownCount();
     if (columns == 0 || count == 0) return;
+    // Where column c (from -1) begins; a column wholly before the first sample is empty.
     const auto edgeAt = [&](int c) {
-        return std::min<SampleIndex>(count,
-                                     static_cast<SampleIndex>(std::floor(first_ + c * perColumn_)));
+        const double at = std::floor(first_ + c * perColumn_);
+        return at <= 0 ? SampleIndex{0}
+                       : std::min<SampleIndex>(count, static_cast<SampleIndex>(at));
     };
     if (perColumn_ >= 1) {
-        std::vector<SampleIndex> edges(columns + 1);
-        for (int c = 0; c <= columns; ++c) edges[c] = edgeAt(c);
+        std::vector<SampleIndex> edges(columns + 3);
+        for (int c = -1; c <= columns + 1; ++c) edges[c + 1] = edgeAt(c);
         source_.columns(edges, columns_);
         return;
     }
     // Zoomed in, a sample spans several columns: each is summarised once.
-    const SampleIndex from = edgeAt(0), to = std::min(count, edgeAt(columns) + 1);
+    const SampleIndex from = edgeAt(-1), to = std::min(count, edgeAt(columns + 1) + 1);
     std::vector<SampleIndex> edges;
     for (SampleIndex k = from; k <= to; ++k) edges.push_back(k);
     std::vector<ColumnSummary> samples(to - from);
     source_.columns(edges, samples);
-    for (int c = 0; c < columns; ++c) {
-        const SampleIndex k = edgeAt(c);
-        if (k < to) columns_[c] = samples[k - from];
+    for (int c = -1; c <= columns; ++c) {
+        const double at = std::floor(first_ + c * perColumn_);
+        if (at >= 0 && at < double(to)) columns_[c + 1] = samples[SampleIndex(at) - from];
     }
 }
 

@@ -3,37 +3,19 @@
 // value 0-255 or a gap; summaries per column, counts over a range, the next or previous edge.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 
+#include "samples.h"
+
 namespace inputs_view {
 
-using SampleIndex = std::uint64_t;
-
-struct Sample {
-    bool isValue = false;
-    std::uint8_t value = 0;
-};
-
+using inputs::Counts;
+using inputs::Edge;
+using inputs::Sample;
+using inputs::SampleIndex;
 // What the samples of one column of the lanes hold.
-struct ColumnSummary {
-    std::uint8_t everHigh = 0;       // inputs high in some value sample
-    std::uint8_t alwaysHigh = 0xFF;  // inputs high in every value sample
-    std::uint8_t min = 0xFF, max = 0;
-    bool gap = false;       // a sample that is not a value
-    bool value = false;     // a value sample
-    std::uint8_t busy = 0;  // inputs that change more than once within the column
-};
-
-struct Counts {
-    std::array<std::uint64_t, 8> changes{};  // between consecutive value samples, over gaps
-    std::array<std::uint64_t, 8> high{};     // value samples with the input high
-    std::uint64_t values = 0, gaps = 0;
-};
-
-enum class Edge { Rising, Falling, Any };
+using ColumnSummary = inputs::Span;
 
 class SampleSource {
 public:

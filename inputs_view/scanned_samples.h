@@ -11,8 +11,8 @@
 
 namespace inputs_view {
 
-// A piece is a value when it begins a line, ends with its line break, and is, without blanks
-// and tabs at either end, one to three decimal digits reading 0 to 255.
+// A piece is a value when it begins a line, ends with its line break, and its text is one by
+// the model's value rule.
 Sample sampleOf(const reading::ReceivedLines& lines, std::size_t piece);
 
 class ScannedSamples final : public SampleSource {

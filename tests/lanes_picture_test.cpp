@@ -56,24 +56,19 @@ struct Column {
     int min = 256, max = -1;
 };
 
-// What each device column must show, from the samples it covers.
+// What each device column must show, from the samples it covers and its neighbours'.
 std::vector<Column> reference(const std::vector<int>& codes, double first, double perColumn,
                               int columns) {
-    std::vector<Column> out(columns);
-    std::array<Shown, 8> previous{};
-    for (int c = 0; c < columns; ++c) {
-        const auto lo = static_cast<long>(std::floor(first + c * perColumn));
-        long hi =
-            perColumn < 1 ? lo + 1 : static_cast<long>(std::floor(first + (c + 1) * perColumn));
+    // The level each input keeps in columns -1 to `columns`: Edge where it has both.
+    std::vector<Column> level(columns + 2);
+    for (int c = -1; c <= columns; ++c) {
+        const double start = std::floor(first + c * perColumn);
+        const long lo = static_cast<long>(std::max(0.0, start));
+        long hi = perColumn < 1 ? static_cast<long>(start) + 1
+                                : static_cast<long>(std::floor(first + (c + 1) * perColumn));
         hi = std::min<long>(hi, static_cast<long>(codes.size()));
-        Column& column = out[c];
-        int before = -1;
-        for (long k = std::min<long>(lo, codes.size()); k-- > 0;)
-            if (codes[k] != kGap) {
-                before = codes[k];
-                break;
-            }
-        std::array<int, 8> changes{}, highs{}, lows{};
+        Column& column = level[c + 1];
+        std::array<int, 8> highs{}, lows{};
         for (long k = lo; k < hi; ++k) {
             if (codes[k] == kGap) {
                 column.gap = true;
@@ -81,30 +76,27 @@ std::vector<Column> reference(const std::vector<int>& codes, double first, doubl
             }
             column.min = std::min(column.min, codes[k]);
             column.max = std::max(column.max, codes[k]);
-            for (int b = 0; b < 8; ++b) {
-                ((codes[k] >> b) & 1 ? highs : lows)[b]++;
-                if (before >= 0) changes[b] += ((before ^ codes[k]) >> b) & 1;
-            }
-            before = codes[k];
+            for (int b = 0; b < 8; ++b) ((codes[k] >> b) & 1 ? highs : lows)[b]++;
         }
-        for (int b = 0; b < 8; ++b) {
-            Shown& s = column.lanes[b];
-            const Shown level = highs[b] && lows[b] ? Shown::Edge
-                                : highs[b]          ? Shown::High
-                                : lows[b]           ? Shown::Low
-                                                    : Shown::Nothing;
-            if (changes[b] > 1)
-                s = Shown::Busy;
-            else if (level == Shown::Edge ||
-                     ((level == Shown::High || level == Shown::Low) &&
-                      (previous[b] == Shown::High || previous[b] == Shown::Low) &&
-                      previous[b] != level))
-                s = Shown::Edge;
-            else
-                s = level;
-            previous[b] = s == Shown::Busy || level == Shown::Edge ? Shown::Nothing : level;
-        }
+        for (int b = 0; b < 8; ++b)
+            column.lanes[b] = highs[b] && lows[b] ? Shown::Edge
+                              : highs[b]          ? Shown::High
+                              : lows[b]           ? Shown::Low
+                                                  : Shown::Nothing;
     }
+    const auto isLevel = [](Shown s) { return s == Shown::High || s == Shown::Low; };
+    std::vector<Column> out(level.begin() + 1, level.end() - 1);
+    for (int c = 0; c < columns; ++c)
+        for (int b = 0; b < 8; ++b) {
+            const Shown before = level[c].lanes[b], at = level[c + 1].lanes[b],
+                        after = level[c + 2].lanes[b];
+            Shown& s = out[c].lanes[b];
+            if (at == Shown::Edge)  // one edge between two levels, or more than it can show
+                s = isLevel(before) && isLevel(after) && before != after ? Shown::Edge
+                                                                         : Shown::Busy;
+            else if (isLevel(at) && isLevel(before) && before != at)
+                s = Shown::Edge;
+        }
     return out;
 }
 
