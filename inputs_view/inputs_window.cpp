@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -16,6 +17,7 @@
 #include "lamp_panel.h"
 #include "lanes_view.h"
 #include "line_report.h"
+#include "search_bar.h"
 #include "window_place.h"
 
 namespace inputs_view {
@@ -73,6 +75,13 @@ void InputsWindow::buildControls() {
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     hover_ = new QLabel(this);
     hover_->setObjectName(QStringLiteral("hoverFigures"));
+    search_ = new SearchBar(
+        samples_,
+        [this] {
+            return lanes_->mark().value_or(
+                lanes_->cursorA().value_or(static_cast<SampleIndex>(lanes_->firstSample())));
+        },
+        this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(follow_);
@@ -82,6 +91,7 @@ void InputsWindow::buildControls() {
     column->addWidget(lampPanel_);
     column->addLayout(buttons);
     column->addWidget(lanes_, 1);
+    column->addWidget(search_);
     column->addWidget(hover_);
     column->addWidget(figures_);
     setTabOrder(lanes_, follow_);
@@ -101,7 +111,23 @@ void InputsWindow::buildControls() {
     connect(lanes_, &LanesView::hovered, this, &InputsWindow::showHover);
     connect(lanes_, &LanesView::showInText, this, &InputsWindow::showInText);
     connect(lanes_, &LanesView::inputMenuRequested, this, &InputsWindow::offerInputMenu);
+    connect(search_, &SearchBar::found, this, [this](SampleIndex k) {
+        lanes_->setMark(k);
+        lanes_->centreOn(k);
+    });
+    addShortcuts();
     lanes_->setFocus();
+}
+
+void InputsWindow::addShortcuts() {
+    const auto add = [this](QKeySequence keys, auto slot) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    add(QKeySequence::Find, [this] { search_->open(); });
+    add(QKeySequence(Qt::Key_F3), [this] { search_->find(true); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { search_->find(false); });
 }
 
 void InputsWindow::showBeside(const QWidget& form) {
@@ -145,6 +171,7 @@ void InputsWindow::cleared() {
     samples_.readOn();
     lamps_.clear();
     lampsFrom_ = 0;
+    search_->stop();
     freeze_->setChecked(false);
     lanes_->samplesChanged();
     refreshLamps();
@@ -262,6 +289,7 @@ void InputsWindow::setInverted(int input, bool inverted) {
     inverted_ =
         static_cast<std::uint8_t>(inverted ? inverted_ | (1 << input) : inverted_ & ~(1 << input));
     lanes_->setInverted(inverted_);
+    search_->setInverted(inverted_);
     refreshLamps();
     refreshFigures();
 }
@@ -270,6 +298,7 @@ void InputsWindow::rename(int input, const QString& name) {
     const QString trimmed = name.trimmed();
     names_[input] = trimmed.isEmpty() ? QStringLiteral("Vstup %1").arg(input) : trimmed;
     lanes_->setNames(names_);
+    search_->setNames(names_);
     refreshLamps();
     refreshFigures();
 }

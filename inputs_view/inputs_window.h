@@ -21,6 +21,7 @@ namespace inputs_view {
 
 class LampPanel;
 class LanesView;
+class SearchBar;
 
 class InputsWindow final : public QWidget {
     Q_OBJECT
@@ -62,6 +63,7 @@ protected:
 
 private:
     void buildControls();
+    void addShortcuts();
     void refreshLamps();
     void refreshFigures();
     void showHover(int input, std::optional<SampleIndex> k);
@@ -85,6 +87,7 @@ private:
     QPushButton* freeze_ = nullptr;
     QLabel* figures_ = nullptr;
     QLabel* hover_ = nullptr;
+    SearchBar* search_ = nullptr;
     QTimer flashTimer_{this};  // repaints the lamps when a flash ends
 };
 

@@ -340,14 +340,15 @@ void LanesView::resizeEvent(QResizeEvent*) { changed(); }
 void LanesView::keyPressEvent(QKeyEvent* event) {
     const int columns = geometry().columns();
     const int middle = width() / 2;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (event->matches(QKeySequence::ZoomIn))
         zoomBy(1 / kKeyZoom, middle);
     else if (event->matches(QKeySequence::ZoomOut) ||
              (event->key() == Qt::Key_Minus && event->modifiers() & Qt::ControlModifier))
         zoomBy(kKeyZoom, middle);
-    else if (event->key() == Qt::Key_F)
+    else if (event->key() == Qt::Key_F && plain)
         zoomToFit();
-    else if (event->key() == Qt::Key_O)
+    else if (event->key() == Qt::Key_O && plain)
         zoomToOneToOne();
     else if (event->key() == Qt::Key_Left)
         panColumns(-columns / 8.0);

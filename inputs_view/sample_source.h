@@ -3,6 +3,8 @@
 // value 0-255 or a gap; summaries per column, counts over a range, the next or previous edge.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -17,6 +19,21 @@ using inputs::SampleIndex;
 // What the samples of one column of the lanes hold.
 using ColumnSummary = inputs::Span;
 
+// A search for value samples that match a pattern, run in slices so that the window keeps
+// drawing, shows the progress and can stop it (by dropping it).
+class PatternSearch {
+public:
+    virtual ~PatternSearch() = default;
+    struct Progress {
+        enum class State { Running, Found, NotFound };
+        State state = State::Running;
+        SampleIndex found = 0;  // when Found
+        double done = 0;        // of the range to search, 0 to 1
+    };
+    // Searches on, reading about `samples` samples at most.
+    virtual Progress step(std::size_t samples) = 0;
+};
+
 class SampleSource {
 public:
     virtual ~SampleSource() = default;
@@ -30,6 +47,9 @@ public:
     // input `input` differs from the value sample before it.
     virtual std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
                                                 bool forward) const = 0;
+    // From the sample after `from` (forward) or before it (backward).
+    virtual std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
+                                                  bool forward) const = 0;
 };
 
 }  // namespace inputs_view

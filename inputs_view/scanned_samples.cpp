@@ -94,4 +94,43 @@ std::optional<SampleIndex> ScannedSamples::findEdge(SampleIndex from, int input,
     return std::nullopt;
 }
 
+namespace {
+
+class ScannedSearch final : public PatternSearch {
+public:
+    ScannedSearch(const ScannedSamples& samples, inputs::Pattern pattern, SampleIndex from,
+                  bool forward)
+        : samples_(samples),
+          pattern_(pattern),
+          forward_(forward),
+          at_(forward ? from + 1 : from),
+          end_(forward ? samples.sampleCount() : 0),
+          length_(forward ? (end_ > at_ ? end_ - at_ : 0) : at_) {}
+
+    Progress step(std::size_t budget) override {
+        for (; budget > 0 && at_ != end_ && (forward_ ? at_ < end_ : at_ > 0); --budget) {
+            const SampleIndex k = forward_ ? at_++ : --at_;
+            const Sample s = samples_.sample(k);
+            if (s.isValue && pattern_.matches(s.value)) return {Progress::State::Found, k, 1};
+        }
+        if (forward_ ? at_ >= end_ : at_ == 0) return {Progress::State::NotFound, 0, 1};
+        const SampleIndex left = forward_ ? end_ - at_ : at_;
+        return {Progress::State::Running, 0,
+                1 - double(left) / double(std::max<SampleIndex>(1, length_))};
+    }
+
+private:
+    const ScannedSamples& samples_;
+    inputs::Pattern pattern_;
+    bool forward_;
+    SampleIndex at_, end_, length_;
+};
+
+}  // namespace
+
+std::unique_ptr<PatternSearch> ScannedSamples::search(inputs::Pattern pattern, SampleIndex from,
+                                                      bool forward) const {
+    return std::make_unique<ScannedSearch>(*this, pattern, from, forward);
+}
+
 }  // namespace inputs_view

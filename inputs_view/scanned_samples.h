@@ -29,6 +29,8 @@ public:
     Counts counts(SampleIndex from, SampleIndex to) const override;
     std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
                                         bool forward) const override;
+    std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
+                                          bool forward) const override;
 
 private:
     static constexpr std::uint16_t kGap = 0x100;

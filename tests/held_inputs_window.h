@@ -18,6 +18,8 @@ struct HeldInputsWindow {
     HeldInputsWindow() {
         window.resize(inputs_view::InputsWindow::kSize);
         window.show();
+        window.activateWindow();  // for its shortcuts
+        (void)QTest::qWaitForWindowActive(&window);
     }
     // One tick's drain: `bytes` with CR LF line breaks.
     void tick(std::string_view bytes) {

@@ -19,6 +19,7 @@
 #include "held_inputs_window.h"
 #include "lamp_panel.h"
 #include "received_text_view.h"
+#include "search_bar.h"
 #include "window_place.h"
 
 namespace {
@@ -417,6 +418,125 @@ TEST_F(InputsFromForm1, LampsTakeATicksLinesInThatTickAndClearWithSmazatZapis) {
     QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_EQ(window.findChild<LanesView*>("lanes")->shownCount(), 0u);
     EXPECT_EQ(heading(window), QString::fromUtf8("Port je otevřen, zatím nic nepřišlo."));
+}
+
+}  // namespace
+
+namespace {
+
+using inputs_view::SearchBar;
+
+SearchBar& searchBar(inputs_view::InputsWindow& window) {
+    return *window.findChild<SearchBar*>("search");
+}
+
+TEST(InputsSearch, EdgesAreFoundEitherWayAndCountedByF3AndShiftF3) {
+    HeldInputsWindow held;
+    held.tick(linesOf({0, 1, 1, 0, 1, 0, 0, 2}));
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_Home);
+    QTest::keyClick(&lanes, Qt::Key_F, Qt::ControlModifier);
+    SearchBar& search = searchBar(held.window);
+    EXPECT_TRUE(search.isVisible());
+    search.setKind(SearchBar::Kind::Rising);
+    search.setInput(0);
+    QTest::keyClick(&lanes, Qt::Key_F3);
+    EXPECT_EQ(search.result(), QString::fromUtf8("Nalezeno 2× · vzorek 1"));
+    EXPECT_EQ(lanes.mark(), 1u);
+    QTest::keyClick(&lanes, Qt::Key_F3);
+    EXPECT_EQ(lanes.mark(), 4u);
+    QTest::keyClick(&lanes, Qt::Key_F3);
+    EXPECT_EQ(search.result(), "Nenalezeno");
+    EXPECT_EQ(lanes.mark(), 4u);
+    QTest::keyClick(&lanes, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(lanes.mark(), 1u);
+    search.setKind(SearchBar::Kind::Falling);
+    QTest::keyClick(&lanes, Qt::Key_F3);
+    EXPECT_EQ(search.result(), QString::fromUtf8("Nalezeno 2× · vzorek 3"));
+    // An inverted input's rising edge is the received falling one.
+    held.window.setInverted(0, true);
+    search.setKind(SearchBar::Kind::Rising);
+    QTest::keyClick(&lanes, Qt::Key_F3);
+    EXPECT_EQ(lanes.mark(), 5u);
+    search.setKind(SearchBar::Kind::AnyEdge);
+    search.setInput(1);
+    QTest::keyClick(&lanes, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(search.result(), "Nenalezeno");
+    QTest::keyClick(&lanes, Qt::Key_F3);
+    EXPECT_EQ(search.result(), QString::fromUtf8("Nalezeno 1× · vzorek 7"));
+}
+
+TEST(InputsSearch, AValueOrAPatternIsFoundAndCentred) {
+    HeldInputsWindow held;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += (i == 2500 ? "137" : i == 2600 ? "9" : "64") + std::string("\r\n");
+    held.tick(text);
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_Home);
+    SearchBar& search = searchBar(held.window);
+    search.setKind(SearchBar::Kind::Value);
+    search.setText("137");
+    search.find(true);
+    EXPECT_EQ(search.result(), "Nalezeno: vzorek 2500");
+    EXPECT_EQ(lanes.mark(), 2500u);
+    EXPECT_NEAR(double(*lanes.sampleAt(lanes.width() / 2 + 38)), 2500, 2) << "centred";
+    search.setText("138");
+    search.find(true);
+    EXPECT_EQ(search.result(), "Nenalezeno");
+    // Input 3 high and input 6 low, Vstup 7 written first: 137 and 9 have it, 64 does not.
+    search.setKind(SearchBar::Kind::Pattern);
+    search.setText("x0xx 1xxx");
+    search.find(true);
+    EXPECT_EQ(search.result(), "Nalezeno: vzorek 2600");
+    search.find(false);
+    EXPECT_EQ(search.result(), "Nalezeno: vzorek 2500");
+    search.setText("x0x");
+    search.find(true);
+    EXPECT_EQ(search.result(), QString::fromUtf8("Zadejte vzor osmi znaků 0, 1 nebo x."));
+}
+
+TEST(InputsSearch, ALongSearchRunsInSlicesWithProgressAndStorno) {
+    HeldInputsWindow held;
+    const std::size_t count = 3 * SearchBar::kSliceSamples;
+    std::string text;
+    text.reserve(count * 3);
+    for (std::size_t i = 0; i + 1 < count; ++i) text += "5\r\n";
+    text += "6\r\n";
+    held.tick(text);
+    QTest::keyClick(&held.lanes(), Qt::Key_Home);  // a search starts in view
+    SearchBar& search = searchBar(held.window);
+    search.setText("6");
+    for (const bool cancel : {true, false}) {
+        search.find(true);
+        ASSERT_TRUE(search.isSearching());
+        EXPECT_TRUE(held.window.findChild<QWidget*>("searchProgress")->isVisible());
+        auto* storno = held.window.findChild<QPushButton*>("searchCancel");
+        EXPECT_TRUE(storno->isVisible());
+        if (cancel) {
+            QTest::mouseClick(storno, Qt::LeftButton);
+            EXPECT_FALSE(search.isSearching());
+            EXPECT_EQ(search.result(), QString::fromUtf8("Hledání zrušeno."));
+            EXPECT_EQ(held.lanes().mark(), std::nullopt);
+            continue;
+        }
+        auto* slices = held.window.findChild<QTimer*>("searchSlices");
+        for (int i = 0; i < 10 && search.isSearching(); ++i) {
+            QTimerEvent event(slices->timerId());
+            QCoreApplication::sendEvent(slices, &event);
+        }
+        EXPECT_EQ(search.result(), QStringLiteral("Nalezeno: vzorek %1").arg(count - 1));
+    }
+}
+
+TEST(InputsSearch, EscapeClosesTheSearchNotTheWindow) {
+    HeldInputsWindow held;
+    QTest::keyClick(&held.lanes(), Qt::Key_F, Qt::ControlModifier);
+    SearchBar& search = searchBar(held.window);
+    ASSERT_TRUE(search.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(search.isVisible());
+    EXPECT_TRUE(held.window.isVisible());
 }
 
 }  // namespace
