@@ -18,6 +18,7 @@
 #include "lanes_view.h"
 #include "line_report.h"
 #include "search_bar.h"
+#include "view_saver.h"
 #include "window_place.h"
 
 namespace inputs_view {
@@ -83,9 +84,17 @@ void InputsWindow::buildControls() {
         },
         this);
 
+    auto* save = new QPushButton(QString::fromUtf8("Uložit průběh…"), this);
+    save->setObjectName(QStringLiteral("save"));
+    save->setToolTip(QString::fromUtf8(
+        "Ctrl+S: vzorky jako CSV pro tabulkový procesor nebo VCD pro logický analyzátor, nebo "
+        "obraz jako PNG."));
+    saver_ = new ViewSaver(samples_, hold_.lines(), *lanes_, *this);
+    connect(save, &QPushButton::clicked, this, [this] { saver_->ask(names_, inverted_); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(follow_);
     buttons->addWidget(freeze_);
+    buttons->addWidget(save);
     buttons->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addWidget(lampPanel_);
@@ -126,6 +135,7 @@ void InputsWindow::addShortcuts() {
         connect(shortcut, &QShortcut::activated, this, slot);
     };
     add(QKeySequence::Find, [this] { search_->open(); });
+    add(QKeySequence::Save, [this] { saver_->ask(names_, inverted_); });
     add(QKeySequence(Qt::Key_F3), [this] { search_->find(true); });
     add(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { search_->find(false); });
 }
@@ -165,6 +175,8 @@ void InputsWindow::tickEnded() {
     lampsFrom_ = to;
     refreshLamps();
 }
+
+void InputsWindow::clearing() { saver_->cancel(); }
 
 void InputsWindow::cleared() {
     samples_.clear();

@@ -22,6 +22,7 @@ namespace inputs_view {
 class LampPanel;
 class LanesView;
 class SearchBar;
+class ViewSaver;
 
 class InputsWindow final : public QWidget {
     Q_OBJECT
@@ -42,7 +43,7 @@ public:
     void appended(std::size_t from);
     // A tick's drain ended: the lamps show what it brought.
     void tickEnded();
-    void clearing() {}
+    void clearing();
     void cleared();
     void setPortOpen(bool open);
     // The text box's selection, as the samples it covers (none for an empty one).
@@ -53,6 +54,7 @@ public:
     void setInverted(int input, bool inverted);
     void rename(int input, const QString& name);
     QString lampToolTip(int input) const;
+    ViewSaver& saver() { return *saver_; }
 
 signals:
     // Ctrl+click, or Enter on cursor A: the text box is to show sample k's line, selected.
@@ -88,6 +90,7 @@ private:
     QLabel* figures_ = nullptr;
     QLabel* hover_ = nullptr;
     SearchBar* search_ = nullptr;
+    ViewSaver* saver_ = nullptr;
     QTimer flashTimer_{this};  // repaints the lamps when a flash ends
 };
 

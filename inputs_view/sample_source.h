@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "sample_times.h"
 #include "samples.h"
 
 namespace inputs_view {
@@ -47,6 +48,8 @@ public:
     // input `input` differs from the value sample before it.
     virtual std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
                                                 bool forward) const = 0;
+    // Sample k's time, when a tick has stamped it.
+    virtual std::optional<inputs::SampleTime> timeOf(SampleIndex k) const = 0;
     // From the sample after `from` (forward) or before it (backward).
     virtual std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
                                                   bool forward) const = 0;

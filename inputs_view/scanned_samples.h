@@ -29,6 +29,8 @@ public:
     Counts counts(SampleIndex from, SampleIndex to) const override;
     std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
                                         bool forward) const override;
+    // Read from the text alone, samples have no times.
+    std::optional<inputs::SampleTime> timeOf(SampleIndex) const override { return std::nullopt; }
     std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
                                           bool forward) const override;
 

@@ -5,12 +5,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTimerEvent>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "fakes.h"
@@ -20,6 +26,9 @@
 #include "lamp_panel.h"
 #include "received_text_view.h"
 #include "search_bar.h"
+#include "temp_dir.h"
+#include "value_log.h"
+#include "view_saver.h"
 #include "window_place.h"
 
 namespace {
@@ -537,6 +546,116 @@ TEST(InputsSearch, EscapeClosesTheSearchNotTheWindow) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(search.isVisible());
     EXPECT_TRUE(held.window.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+using inputs_view::ViewSaver;
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct InputsExport : testing::Test {
+    HeldInputsWindow held;
+    TempDir dir;
+    ViewSaver& saver() { return held.window.saver(); }
+    QString path(const char* name) { return QString::fromStdString((dir.path() / name).string()); }
+    // Runs the slices that are waiting, as the event loop would.
+    void runSlices() {
+        auto* slices = held.window.findChild<QTimer*>("saveSlices");
+        for (int i = 0; i < 100 && saver().isSaving(); ++i) {
+            QTimerEvent event(slices->timerId());
+            QCoreApplication::sendEvent(slices, &event);
+        }
+    }
+};
+
+TEST_F(InputsExport, CsvOfTheWholeHoldOrBetweenTheCursorsAndAPngOfTheView) {
+    held.tick("3\r\nabc\r\n200\r\n7\r\n9\r\n11\r\n");
+    QSignalSpy finished(&saver(), &ViewSaver::finished);
+    saver().save(path("all.csv"), ViewSaver::Format::Csv, ViewSaver::Extent::Whole,
+                 held.window.names(), 0);
+    runSlices();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished[0][0].toString(), "");
+    const std::string csv = fileText(dir.path() / "all.csv");
+    EXPECT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF"
+                        "vzorek;"))
+        << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 7) << csv;
+    EXPECT_NE(csv.find("abc"), std::string::npos);
+
+    held.lanes().setCursorA(4);
+    held.lanes().setCursorB(2);
+    saver().save(path("between.csv"), ViewSaver::Format::Csv, ViewSaver::Extent::BetweenCursors,
+                 held.window.names(), 0);
+    runSlices();
+    const std::string between = fileText(dir.path() / "between.csv");
+    EXPECT_EQ(std::count(between.begin(), between.end(), '\n'), 3) << between;
+
+    saver().save(path("view.png"), ViewSaver::Format::Png, ViewSaver::Extent::Visible,
+                 held.window.names(), 0);
+    const QImage png(path("view.png"));
+    EXPECT_EQ(png.size(), held.lanes().grab().size());
+}
+
+TEST_F(InputsExport, StornoLeavesNothingUnderTheNameAndAClearStopsAnExport) {
+    std::string text;
+    for (std::size_t i = 0; i < 3 * ViewSaver::kSliceSamples; ++i) text += "5\r\n";
+    held.tick(text);
+    QSignalSpy finished(&saver(), &ViewSaver::finished);
+    saver().save(path("big.vcd"), ViewSaver::Format::Vcd, ViewSaver::Extent::Whole,
+                 held.window.names(), 0);
+    ASSERT_TRUE(saver().isSaving());
+    auto* progress = held.window.findChild<QProgressDialog*>("saveProgress");
+    ASSERT_NE(progress, nullptr);
+    auto* storno = progress->findChild<QPushButton*>();
+    ASSERT_NE(storno, nullptr);
+    EXPECT_EQ(storno->text(), "Storno");
+    QTest::mouseClick(storno, Qt::LeftButton);
+    EXPECT_FALSE(saver().isSaving());
+    EXPECT_EQ(finished.back()[0].toString(), QString::fromUtf8("Ukládání zrušeno."));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing half-written";
+
+    saver().save(path("big.csv"), ViewSaver::Format::Csv, ViewSaver::Extent::Whole,
+                 held.window.names(), 0);
+    ASSERT_TRUE(saver().isSaving());
+    held.clear();
+    EXPECT_FALSE(saver().isSaving());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(InputsExport, AFailureIsSaidInCzech) {
+    held.tick(linesOf({1, 2}));
+    QSignalSpy finished(&saver(), &ViewSaver::finished);
+    saver().save(path("no/such/folder.csv"), ViewSaver::Format::Csv, ViewSaver::Extent::Whole,
+                 held.window.names(), 0);
+    runSlices();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished[0][0].toString().isEmpty());
+    auto* notice = held.window.findChild<QMessageBox*>("saveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), finished[0][0].toString());
+}
+
+TEST_F(InputsExport, CtrlSOpensTheDialogInDataTxtsFolderAndTheExtensionChoosesTheFormat) {
+    QTest::keyClick(&held.lanes(), Qt::Key_S, Qt::ControlModifier);
+    auto* dialog = held.window.findChild<QFileDialog*>("saveDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(std::filesystem::path(dialog->directory().absolutePath().toStdString()),
+              std::filesystem::path(reading::valueLogPath()).parent_path());
+    EXPECT_EQ(dialog->nameFilters().size(), 3);
+    dialog->reject();
+    using F = ViewSaver::Format;
+    EXPECT_EQ(ViewSaver::formatOf("a.VCD", F::Csv), F::Vcd);
+    EXPECT_EQ(ViewSaver::formatOf("a.png", F::Csv), F::Png);
+    EXPECT_EQ(ViewSaver::formatOf("a.csv", F::Png), F::Csv);
+    EXPECT_EQ(ViewSaver::formatOf("a.txt", F::Vcd), F::Vcd);
 }
 
 }  // namespace
