@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "figures.h"
+#include "inputs_accessible.h"
 #include "lamp_panel.h"
 #include "lanes_view.h"
 #include "line_report.h"
@@ -48,10 +49,14 @@ InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent, Cloc
     setWindowTitle(QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
     setAccessibleName(windowTitle());
     for (int input = 0; input < 8; ++input) names_[input] = QStringLiteral("Vstup %1").arg(input);
+    installInputsAccessibility();
     buildControls();
     flashTimer_.setObjectName(QStringLiteral("flashTimer"));
     flashTimer_.setSingleShot(true);
     connect(&flashTimer_, &QTimer::timeout, this, &InputsWindow::refreshLamps);
+    announceTimer_.setObjectName(QStringLiteral("announceTimer"));
+    announceTimer_.setSingleShot(true);
+    connect(&announceTimer_, &QTimer::timeout, this, &InputsWindow::announceLamps);
     refreshLamps();
     refreshFigures();
 }
@@ -183,6 +188,7 @@ void InputsWindow::cleared() {
     samples_.readOn();
     lamps_.clear();
     lampsFrom_ = 0;
+    announceTimer_.stop();
     search_->stop();
     freeze_->setChecked(false);
     lanes_->samplesChanged();
@@ -231,6 +237,30 @@ void InputsWindow::refreshLamps() {
             (inverted_ != 0 ? QStringLiteral(" (přijato %1)").arg(lamps_.value()) : QString()));
     }
     if (const auto end = lamps_.nextFlashEnd(now)) flashTimer_.start(static_cast<int>(*end - now));
+    announceLamps();
+}
+
+// Politely: the inputs that changed since the last announcement, at most once a second.
+void InputsWindow::announceLamps() {
+    if (!lamps_.hasValue()) {
+        announced_.reset();
+        return;
+    }
+    const auto shown = static_cast<std::uint8_t>(lamps_.value() ^ inverted_);
+    if (shown == announced_) return;
+    const std::int64_t now = clock_().monotonicMs;
+    if (announcedAtMs_ && now - *announcedAtMs_ < kAnnounceMs) {
+        if (!announceTimer_.isActive())
+            announceTimer_.start(static_cast<int>(kAnnounceMs - (now - *announcedAtMs_)));
+        return;
+    }
+    QStringList changed;
+    for (int input = 0; input < 8; ++input)
+        if (!announced_ || (((*announced_ ^ shown) >> input) & 1))
+            changed << QStringLiteral("%1: log. %2").arg(names_[input]).arg((shown >> input) & 1);
+    lampPanel_->announce(changed.join(QStringLiteral(", ")));
+    announced_ = shown;
+    announcedAtMs_ = now;
 }
 
 QString InputsWindow::fullName(int input) const {

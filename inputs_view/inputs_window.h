@@ -67,6 +67,7 @@ private:
     void buildControls();
     void addShortcuts();
     void refreshLamps();
+    void announceLamps();
     void refreshFigures();
     void showHover(int input, std::optional<SampleIndex> k);
     void offerInputMenu(int input, QPoint globalPosition);
@@ -92,6 +93,11 @@ private:
     SearchBar* search_ = nullptr;
     ViewSaver* saver_ = nullptr;
     QTimer flashTimer_{this};  // repaints the lamps when a flash ends
+    // The lamps' changes are announced at most once a second.
+    static constexpr std::int64_t kAnnounceMs = 1000;
+    QTimer announceTimer_{this};
+    std::optional<std::uint8_t> announced_;  // the levels last announced
+    std::optional<std::int64_t> announcedAtMs_;
 };
 
 }  // namespace inputs_view

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lamp_panel.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -26,6 +27,14 @@ Lamp::Lamp(int input, QWidget* parent) : QWidget(parent), input_(input) {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     look_.name = QStringLiteral("Vstup %1").arg(input);
+    setAccessibleName(QStringLiteral("%1: zatím nic").arg(look_.name));
+}
+
+void LampPanel::announce(const QString& text) {
+    announcement_->setText(text);
+    announcement_->setAccessibleName(text);
+    QAccessibleEvent changed(announcement_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void Lamp::setLook(const LampLook& look) {
@@ -97,7 +106,10 @@ void Lamp::contextMenuEvent(QContextMenuEvent* event) {
     emit menuRequested(input_, event->globalPos());
 }
 
-LampPanel::LampPanel(QWidget* parent) : QWidget(parent), heading_(new QLabel(this)) {
+LampPanel::LampPanel(QWidget* parent)
+    : QWidget(parent), heading_(new QLabel(this)), announcement_(new Announcement(this)) {
+    announcement_->setObjectName(QStringLiteral("lampsAnnouncement"));
+    announcement_->setFixedSize(1, 1);
     setObjectName(QStringLiteral("lamps"));
     heading_->setObjectName(QStringLiteral("valueHeading"));
     heading_->setAlignment(Qt::AlignCenter);

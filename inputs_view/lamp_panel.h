@@ -31,6 +31,7 @@ public:
     void setToolTipSource(std::function<QString(int)> source) {
         toolTipSource_ = std::move(source);
     }
+    QString toolTipText() const { return toolTipSource_ ? toolTipSource_(input_) : QString(); }
     QSize sizeHint() const override;
 
 signals:
@@ -47,17 +48,28 @@ private:
     std::function<QString(int)> toolTipSource_;
 };
 
+// A notification for screen readers, too small to see.
+class Announcement final : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+};
+
 class LampPanel final : public QWidget {
     Q_OBJECT
 
 public:
     explicit LampPanel(QWidget* parent);
     Lamp& lamp(int input) { return *lamps_[input]; }
+    // Says `text` to screen readers as a notification.
+    void announce(const QString& text);
     void setHeading(const QString& heading) { heading_->setText(heading); }
     QString heading() const { return heading_->text(); }
 
 private:
     QLabel* heading_;
+    Announcement* announcement_;
     std::array<Lamp*, 8> lamps_{};
 };
 

@@ -200,6 +200,27 @@ void LanesView::setMark(std::optional<SampleIndex> k) {
     update();
 }
 
+QString LanesView::description() const {
+    const SampleIndex count = shownCount();
+    if (count == 0) return QString::fromUtf8("Zatím žádné vzorky.");
+    const SampleIndex from = std::min(count, static_cast<SampleIndex>(std::max(0.0, first_)));
+    const SampleIndex to = lastSampleInView();
+    QString text = QString::fromUtf8("Vzorky %1 až %2 z %3.").arg(from).arg(to - 1).arg(count);
+    std::optional<std::uint8_t> last;  // the last value in view, looked for a little way back
+    for (SampleIndex k = to; k > from && k + 64 > to && !last;)
+        if (const Sample s = source_.sample(--k); s.isValue) last = s.value;
+    const Counts counts = source_.counts(from, to);
+    QStringList inputs;
+    for (int input = 0; input < 8; ++input) {
+        QString says = names_[input];
+        if (last)
+            says += QString::fromUtf8(": na konci log. %1").arg(((*last ^ inverted_) >> input) & 1);
+        says += QString::fromUtf8(", změn %1").arg(counts.changes[input]);
+        inputs << says;
+    }
+    return text + u' ' + inputs.join(QStringLiteral("; ")) + u'.';
+}
+
 std::optional<SampleIndex> LanesView::sampleAt(int x) const {
     const double column = deviceX(x);
     if (column < 0) return std::nullopt;

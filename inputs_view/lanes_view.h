@@ -60,6 +60,9 @@ public:
     double xOf(SampleIndex k) const;
     // The input lane at logical y, -1 for none.
     int inputAt(int y) const;
+    // For screen readers: the range in view, and per input its level at the view's end and its
+    // changes in it.
+    QString description() const;
     int paintedPictures() const { return paintedPictures_; }
     // The lanes as last drawn, in device pixels, drawn now if they were stale.
     const QImage& picture();

@@ -2,6 +2,7 @@
 // The inputs window through the real widgets: the lamps and their pulse memory on the test's
 // clock, the keys and mouse of the lanes, the cursors' figures, freezing, and Form1's wiring:
 // Ctrl+G, Text4's menu, the link with the text box both ways, closing.
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -656,6 +657,68 @@ TEST_F(InputsExport, CtrlSOpensTheDialogInDataTxtsFolderAndTheExtensionChoosesTh
     EXPECT_EQ(ViewSaver::formatOf("a.png", F::Csv), F::Png);
     EXPECT_EQ(ViewSaver::formatOf("a.csv", F::Png), F::Csv);
     EXPECT_EQ(ViewSaver::formatOf("a.txt", F::Vcd), F::Vcd);
+}
+
+}  // namespace
+
+namespace {
+
+QString accessibleText(QObject* object, QAccessible::Text text) {
+    return QAccessible::queryAccessibleInterface(object)->text(text);
+}
+
+TEST(InputsAccessibility, LampsAreIndicatorsAndTheLanesAChartThatDescribesTheView) {
+    HeldInputsWindow held;
+    held.tick(linesOf({1, 0, 1, 0, 9}));
+    Lamp& lamp3 = lamp(held.window, 3);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(&lamp3);
+    EXPECT_EQ(said->role(), QAccessible::Indicator);
+    EXPECT_EQ(said->text(QAccessible::Name), "Vstup 3: log. 1");
+    EXPECT_EQ(said->text(QAccessible::Description), held.window.lampToolTip(3));
+    LanesView& lanes = held.lanes();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&lanes)->role(), QAccessible::Chart);
+    const QString description = accessibleText(&lanes, QAccessible::Description);
+    EXPECT_TRUE(
+        description.startsWith(QString::fromUtf8("Vzorky 0 až 4 z 5. Vstup 0: na konci "
+                                                 "log. 1, změn 4; ")))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(QString::fromUtf8("Vstup 3: na konci log. 1, změn 1")));
+}
+
+TEST(InputsAccessibility, EveryControlHasACzechName) {
+    HeldInputsWindow held;
+    QTest::keyClick(&held.lanes(), Qt::Key_F, Qt::ControlModifier);  // the search's too
+    for (QWidget* widget : held.window.findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&held.window)) continue;
+        if (widget->parentWidget() != nullptr &&
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+            continue;
+        EXPECT_FALSE(accessibleText(widget, QAccessible::Name).isEmpty())
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
+}
+
+// A change of the lamps is announced at once, and then at most once a second: what changed
+// meanwhile waits for the second to pass, on the test's clock.
+TEST(InputsAccessibility, TheLampsChangesAreAnnouncedAtMostOnceASecond) {
+    HeldInputsWindow held;
+    auto* announcement = held.window.findChild<QLabel*>("lampsAnnouncement");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(announcement)->role(),
+              QAccessible::Notification);
+    held.tick(linesOf({0}));
+    EXPECT_TRUE(announcement->text().startsWith("Vstup 0: log. 0, Vstup 1: log. 0"));
+    held.now.monotonicMs += 300;
+    held.tick(linesOf({8}));
+    EXPECT_TRUE(announcement->text().startsWith("Vstup 0: log. 0")) << "not yet";
+    held.now.monotonicMs += 300;
+    held.tick(linesOf({9}));
+    auto* timer = held.window.findChild<QTimer*>("announceTimer");
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 700) << "a second after the last announcement";
+    held.now.monotonicMs += 400;
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+    EXPECT_EQ(announcement->text(), "Vstup 0: log. 1, Vstup 3: log. 1");
 }
 
 }  // namespace
