@@ -246,6 +246,14 @@ void Form1::stopForFullStore() {
 
 void Form1::repaintReceived() { text4_->repaintNow(); }
 
+void Form1::receivedTickEnded(const reading::TickStamp& stamp, std::size_t bytesRead) {
+    hold_.tickEnded(stamp, bytesRead);
+}
+
+void Form1::receptionChanged(const reading::ReceptionEvent& event) {
+    hold_.receptionChanged(event);
+}
+
 void Form1::clearReceived() {
     text4_->clearing();
     hold_.clear();

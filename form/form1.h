@@ -41,6 +41,8 @@ public:
     void explainStatus(std::string_view explanation) override;
     void appendReceived(std::string_view bytes) override;
     void repaintReceived() override;
+    void receivedTickEnded(const reading::TickStamp& stamp, std::size_t bytesRead) override;
+    void receptionChanged(const reading::ReceptionEvent& event) override;
     void clearReceived() override;
     bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override;
     void reportSaveFailure(std::string_view file, std::string_view reason) override;

@@ -15,6 +15,11 @@ void startConnection(ReaderState& state, SerialLine& line, ReaderWindow& window)
     window.showStatus(result == 0 ? kStatusError : kStatusOn);
     state.portNumber = result == 0 ? 0 : settings->port;
     state.shownLoss = LineFailure::Unknown;
+    if (result != 0) {
+        state.byteTimeNs =
+            byteTimeNs(settings->baud, settings->parity, settings->dataBits, settings->stopBits);
+        window.receptionChanged({ReceptionEvent::Kind::Started, state.clock(), state.byteTimeNs});
+    }
     reportStart(state, line, window, texts, settings);
 }
 

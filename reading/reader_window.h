@@ -2,11 +2,13 @@
 // What the reading logic needs of the window, and what it keeps between events.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "reception.h"
+#include "reception_times.h"
 #include "serial_line.h"
 #include "serial_settings.h"
 #include "write_all.h"
@@ -19,6 +21,10 @@ struct ReaderState {
     // the status shows "COM CHYBA" until it is back.
     LineFailure shownLoss = LineFailure::Unknown;
     Reception reception{};
+    // A byte's time on the line opened last (see byteTimeNs), for when its device is back.
+    std::int64_t byteTimeNs = 0;
+    // The clocks that stamp each tick's end and the reception's events.
+    TickClock clock = readClocks;
 };
 
 inline constexpr std::string_view kStatusOff = "COM VYPNUT";
@@ -36,6 +42,11 @@ public:
     // The received text: the bytes as they arrived, with CR LF line breaks.
     virtual void appendReceived(std::string_view bytes) = 0;
     virtual void repaintReceived() = 0;
+    // The end of a tick's drain (each tick while a port is in use, and a stop's), at `stamp`,
+    // having read `bytesRead` bytes from the line: the lines it brought are timed by it.
+    virtual void receivedTickEnded(const TickStamp& /*stamp*/, std::size_t /*bytesRead*/) {}
+    // A start that opened its port, a stop, a device lost: the stretches without samples.
+    virtual void receptionChanged(const ReceptionEvent& /*event*/) {}
     virtual void clearReceived() = 0;
     // Writes the received text to `fd` at its offset, running `afterEachPiece` after each piece
     // of it: false, with errno set, on a failure.

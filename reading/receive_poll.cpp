@@ -19,12 +19,15 @@ void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
         LineFailure why = line.lastFailure(state.portNumber);
         if (why == LineFailure::Unknown) why = LineFailure::Disconnected;
         if (why == state.shownLoss) return;
+        if (state.shownLoss == LineFailure::Unknown)
+            window.receptionChanged({ReceptionEvent::Kind::DeviceLost, state.clock(), 0});
         state.shownLoss = why;
         window.showStatus(kStatusError);
         reportLineProblem(
             window, failureExplanation(why, state.portNumber, line.deviceOf(state.portNumber), 0));
     } else if (now == PortState::Open && state.shownLoss != LineFailure::Unknown) {
         state.shownLoss = LineFailure::Unknown;
+        window.receptionChanged({ReceptionEvent::Kind::Started, state.clock(), state.byteTimeNs});
         window.showStatus(kStatusOn);
         resumeReception(state, line, window);
     }
@@ -35,6 +38,7 @@ void watchPort(ReaderState& state, SerialLine& line, ReaderWindow& window) {
 void pollReceived(ReaderState& state, SerialLine& line, ReaderWindow& window) {
     if (state.portNumber <= 0) return;
     const std::size_t received = drainReceived(state.portNumber, line, window);
+    window.receivedTickEnded(state.clock(), received);
     watchPort(state, line, window);
     noteReception(state, line, window, received);
 }

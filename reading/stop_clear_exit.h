@@ -14,7 +14,8 @@ namespace reading {
 void stopReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 // Closes the port and shows "COM VYPNUT" without reading what is waiting, and ends the
-// reception (state.reception.active): for when nothing more can be held.
+// reception (state.reception.active), telling the window it stopped: also for when nothing
+// more can be held.
 void closeReading(ReaderState& state, SerialLine& line, ReaderWindow& window);
 
 // Clear button: empties the received text only.
