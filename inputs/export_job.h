@@ -18,8 +18,8 @@ namespace inputs {
 
 // Samples [from, to).
 struct ExportRange {
-    ExportIndex from = 0;
-    ExportIndex to = 0;
+    SampleIndex from = 0;
+    SampleIndex to = 0;
 };
 
 // What the window calls the inputs and which it shows inverted ("Obrátit vstup"): an empty
