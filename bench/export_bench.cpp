@@ -49,8 +49,8 @@ private:
     static constexpr std::int64_t kLineNs = 390'000;
     static constexpr std::int64_t kStartNs = 1'798'811'949'123'000'000;
     std::size_t runAt(SampleIndex k) const {
-        const auto after = std::upper_bound(runs_.begin(), runs_.end(), k,
-                                            [](SampleIndex k, const Run& r) { return k < r.start; });
+        const auto after = std::upper_bound(
+            runs_.begin(), runs_.end(), k, [](SampleIndex k, const Run& r) { return k < r.start; });
         return static_cast<std::size_t>(after - runs_.begin()) - 1;
     }
     std::vector<Run> runs_;
@@ -80,9 +80,9 @@ std::string outputPath() {
 }
 
 void report(benchmark::State& state, SampleIndex samples, std::uint64_t bytes) {
-    state.counters["samples_per_s"] = benchmark::Counter(
-        static_cast<double>(samples) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["samples_per_s"] =
+        benchmark::Counter(static_cast<double>(samples) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
     state.counters["MB_per_s"] = benchmark::Counter(
         static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6,
         benchmark::Counter::kIsRate);

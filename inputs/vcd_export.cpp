@@ -155,7 +155,11 @@ private:
         ExportedSample last;
         source_.read(range_.to - 1, std::span(&last, 1));
         const std::int64_t ticks = ticksIn(last.sinceFirstNs - *origin_, unit_->ns);
-        output_.append("#" + std::to_string(std::max(ticks, *lastWritten_) + 1) + "\n");
+        char* at = output_.reserve(32);
+        *at++ = '#';
+        at = std::to_chars(at, at + 20, std::max(ticks, *lastWritten_) + 1).ptr;
+        *at++ = '\n';
+        output_.commit(at);
     }
 
     static char* writeView(char* at, std::string_view text) {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "csv_export.h"
-#include "file_path.h"
 #include "fake_export_source.h"
+#include "file_path.h"
 #include "temp_dir.h"
 #include "vcd_export.h"
 
