@@ -9,7 +9,7 @@ ReceivedHold::ReceivedHold(const std::string& cacheFolder)
 std::size_t ReceivedHold::append(std::string_view bytes) {
     // As the line index does: refused before the bytes go in, so that no byte is held that the
     // model does not count, and the store says why.
-    if (!inputs_.roomFor(bytes.size())) {
+    if (!inputs_.makeRoomFor(bytes.size())) {
         lines_.store().refuseForWantOfMemory();
         return 0;
     }

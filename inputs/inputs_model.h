@@ -35,9 +35,9 @@ public:
     InputsModel& operator=(const InputsModel&) = delete;
 
     // --- Kept up by the hold ---
-    // Whether the summaries can take what `bytes` more of text may bring; false once one of
-    // them could not grow, until a clear.
-    bool roomFor(std::size_t bytes) const;
+    // Makes room in the summaries for what `bytes` more of text may bring, before the text
+    // takes them: false when there is no memory for it.
+    bool makeRoomFor(std::size_t bytes);
     // `bytes` went into the text, after everything before.
     void appended(std::string_view bytes);
     // A tick's drain ended at `stamp`, having read `bytesRead` bytes from the line.

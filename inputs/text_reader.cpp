@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text_reader.h"
+
+#include <algorithm>
+
+#include "store_space.h"
+
+namespace inputs {
+
+Sample TextReader::at(SampleIndex k) {
+    if (k >= pyramid_.tailBegin()) return pyramid_.tailSample(k);
+    if (k != next_) seek(k);
+    Sample sample;
+    readNext(sample);
+    return sample;
+}
+
+std::string TextReader::text(SampleIndex k) {
+    const auto piece = static_cast<std::size_t>(k);
+    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / 1024 * 1024));
+    std::string text(lines_.text(piece));
+    touchedTo_ = std::max(touchedTo_, lines_.end(piece));
+    return text;
+}
+
+void TextReader::seek(SampleIndex k) {
+    // The piece is found by reading on from the last piece the index marks: those bytes are
+    // read too.
+    const std::size_t piece = static_cast<std::size_t>(k);
+    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / 1024 * 1024));
+    offset_ = lines_.start(piece);
+    scanner_ = LineScanner(offset_ == 0 || lines_.lineBreakEndsAt(offset_));
+    next_ = k;
+}
+
+bool TextReader::readNext(Sample& sample) {
+    const std::string_view all = lines_.bytes();
+    bool found = false;
+    while (!found && offset_ < all.size()) {
+        const std::string_view ahead = all.substr(offset_, kReadAhead);
+        offset_ += scanner_.scan(ahead, [&](Sample s, std::size_t) {
+            sample = s;
+            found = true;
+            return false;
+        });
+        touchedTo_ = std::max(touchedTo_, offset_);
+    }
+    if (found) ++next_;
+    return found;
+}
+
+void TextReader::letGo() {
+    if (touchedFrom_ >= touchedTo_) return;
+    if (nullDevice_ >= 0) {
+        // Whole pages, so that the store lets go of the last one too.
+        const std::size_t page = reading::store_space::pageSize();
+        const std::size_t from = touchedFrom_ / page * page;
+        const std::size_t to = std::min((touchedTo_ + page - 1) / page * page, lines_.size());
+        lines_.store().writeTo(nullDevice_, from, to);
+    }
+    touchedFrom_ = static_cast<std::size_t>(-1);
+    touchedTo_ = 0;
+}
+
+}  // namespace inputs

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads samples back from the received text, in order from any sample on, and lets go of the
+// text's pages it read when it is done: a search over a large hold would otherwise leave the
+// whole file resident. The store lets go of the pages that a write of them reads, and a write to
+// the null device copies nothing; so its pages are let go of as the store does it, and the part
+// of the text held in memory is never touched.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "line_scanner.h"
+#include "pyramid.h"
+#include "received_lines.h"
+#include "samples.h"
+
+namespace inputs {
+
+// The null device, open for writing (-1 when it can't be).
+int openNullDevice();
+void closeNullDevice(int fd);
+
+class TextReader {
+public:
+    TextReader(const reading::ReceivedLines& lines, const Pyramid& pyramid, int nullDevice)
+        : lines_(lines), pyramid_(pyramid), nullDevice_(nullDevice) {}
+    ~TextReader() { letGo(); }
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // Sample k, read on from the last one read where it follows it.
+    Sample at(SampleIndex k);
+    // The text of piece k, without its line break.
+    std::string text(SampleIndex k);
+    // Calls `onSample(k, Sample)` for each of [from, to) in order, until it returns false.
+    template <typename OnSample>
+    void forEach(SampleIndex from, SampleIndex to, OnSample onSample);
+
+    // Lets go of what it read so far.
+    void letGo();
+
+private:
+    void seek(SampleIndex k);
+    // Reads on until the next sample is had; false at the end of the text.
+    bool readNext(Sample& sample);
+
+    static constexpr std::size_t kReadAhead = 4096;
+
+    const reading::ReceivedLines& lines_;
+    const Pyramid& pyramid_;
+    int nullDevice_;
+    SampleIndex next_ = static_cast<SampleIndex>(-1);  // the sample the scanner reads next
+    std::size_t offset_ = 0;                           // where in the text it reads on from
+    LineScanner scanner_;
+    std::size_t touchedFrom_ = static_cast<std::size_t>(-1);
+    std::size_t touchedTo_ = 0;
+};
+
+template <typename OnSample>
+void TextReader::forEach(SampleIndex from, SampleIndex to, OnSample onSample) {
+    to = std::min(to, pyramid_.size());
+    SampleIndex k = from;
+    for (; k < to && k < pyramid_.tailBegin(); ++k)
+        if (!onSample(k, at(k))) return;
+    for (; k < to; ++k)
+        if (!onSample(k, pyramid_.tailSample(k))) return;
+}
+
+}  // namespace inputs
