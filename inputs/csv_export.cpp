@@ -81,7 +81,7 @@ public:
     bool step(std::size_t budget) override {
         if (ended()) return false;
         const bool more = walk_.walk(
-            budget, [this](ExportIndex k, const ExportedSample& sample) { writeLine(k, sample); });
+            budget, [this](SampleIndex k, const ExportedSample& sample) { writeLine(k, sample); });
         if (ended()) return false;
         return more || finish();
     }
@@ -108,7 +108,7 @@ private:
         ++lines_;
     }
 
-    void writeLine(ExportIndex k, const ExportedSample& sample) {
+    void writeLine(SampleIndex k, const ExportedSample& sample) {
         char* at = output_.reserve(kLongestValueLine);
         at = writeNumber(at, k);
         *at++ = ';';
@@ -152,7 +152,7 @@ private:
         return at;
     }
 
-    void writeGapText(ExportIndex k) {
+    void writeGapText(SampleIndex k) {
         shown_.clear();
         appendShownUtf8(shown_, source_.gapText(k));
         field_.clear();

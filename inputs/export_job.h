@@ -2,6 +2,10 @@
 // An export as a job done in slices, so that a window can show its progress and offer Storno
 // between them, with reception going on: it writes a range fixed at its start (a clear of the
 // hold must cancel it first). The file appears under its name only when all of it is on disk.
+// From a window: `ModelExportSource source(hold.inputs());` (kept while the job runs), then
+// `auto job = csvExportJob(source, range, options, path);` (or vcdExportJob), `job->step(n)`
+// from a timer until it returns false, showing `job->progress()`; `job->cancel()` for Storno;
+// at the end `job->failure()`, and for a CSV spreadsheetLinesWarning(job->lines()).
 #pragma once
 
 #include <array>
@@ -18,8 +22,8 @@ namespace inputs {
 
 // Samples [from, to).
 struct ExportRange {
-    ExportIndex from = 0;
-    ExportIndex to = 0;
+    SampleIndex from = 0;
+    SampleIndex to = 0;
 };
 
 // What the window calls the inputs and which it shows inverted ("Obrátit vstup"): an empty

@@ -19,7 +19,7 @@ class ExportSampleWalk {
 public:
     enum class Rows { Every, Changes };
 
-    ExportSampleWalk(const ExportSource& source, ExportIndex from, ExportIndex to, Rows rows)
+    ExportSampleWalk(const ExportSource& source, SampleIndex from, SampleIndex to, Rows rows)
         : source_(source), at_(from), to_(to), rows_(rows) {}
 
     // Calls row(k, sample) for each row among the next samples, until about `budget` samples
@@ -27,7 +27,7 @@ public:
     template <typename Row>
     bool walk(std::size_t budget, Row&& row);
 
-    ExportIndex position() const { return at_; }
+    SampleIndex position() const { return at_; }
 
 private:
     static constexpr std::size_t kBatch = 256;
@@ -38,8 +38,8 @@ private:
     }
 
     const ExportSource& source_;
-    ExportIndex at_;
-    ExportIndex to_;
+    SampleIndex at_;
+    SampleIndex to_;
     Rows rows_;
     std::optional<ExportedSample> previous_;  // the last row's sample
     std::array<ExportedSample, kBatch> batch_{};
@@ -49,7 +49,7 @@ template <typename Row>
 bool ExportSampleWalk::walk(std::size_t budget, Row&& row) {
     while (budget > 0 && at_ < to_) {
         const std::size_t count =
-            static_cast<std::size_t>(std::min<ExportIndex>(kBatch, to_ - at_));
+            static_cast<std::size_t>(std::min<SampleIndex>(kBatch, to_ - at_));
         const std::span<ExportedSample> samples(batch_.data(), count);
         source_.read(at_, samples);
         bool anyRow = false;

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-namespace inputs {
+#include "samples.h"
 
-using ExportIndex = std::uint64_t;
+namespace inputs {
 
 struct ExportedSample {
     bool isValue = false;    // false: a gap, a line that is not a value
@@ -23,14 +23,14 @@ struct ExportedSample {
 class ExportSource {
 public:
     virtual ~ExportSource() = default;
-    virtual ExportIndex sampleCount() const = 0;
+    virtual SampleIndex sampleCount() const = 0;
     // Samples `from` to `from + out.size()`, all below sampleCount().
-    virtual void read(ExportIndex from, std::span<ExportedSample> out) const = 0;
+    virtual void read(SampleIndex from, std::span<ExportedSample> out) const = 0;
     // The received bytes of gap `k`, without the line break.
-    virtual std::string gapText(ExportIndex k) const = 0;
+    virtual std::string gapText(SampleIndex k) const = 0;
     // The first sample in [from, to) that is a gap or a value other than `value`; `to` when
     // there is none. Meant to skip what the summary rules out without reading the text.
-    virtual ExportIndex nextDifferent(ExportIndex from, ExportIndex to,
+    virtual SampleIndex nextDifferent(SampleIndex from, SampleIndex to,
                                       std::uint8_t value) const = 0;
 };
 

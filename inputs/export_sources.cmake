@@ -5,7 +5,7 @@ target_sources(inputs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/export_failure.cpp ${CMAKE_CURRENT_LIST_DIR}/export_job.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export_windows1250.cpp ${CMAKE_CURRENT_LIST_DIR}/csv_field.cpp
   ${CMAKE_CURRENT_LIST_DIR}/csv_export.cpp ${CMAKE_CURRENT_LIST_DIR}/vcd_names.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/vcd_export.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/vcd_export.cpp ${CMAKE_CURRENT_LIST_DIR}/export_model_source.cpp)
 if(WIN32)
   target_sources(inputs PRIVATE ${CMAKE_CURRENT_LIST_DIR}/export_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_windows1250_windows.cpp

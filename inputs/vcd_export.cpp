@@ -37,14 +37,14 @@ public:
 
     template <typename OnChange>
     bool walk(std::size_t budget, OnChange&& onChange) {
-        return walk_.walk(budget, [&](ExportIndex k, const ExportedSample& sample) {
+        return walk_.walk(budget, [&](SampleIndex k, const ExportedSample& sample) {
             const State state = stateOf(sample);
             if (previous_ && *previous_ == state) return;
             onChange(k, sample, previous_);
             previous_ = state;
         });
     }
-    ExportIndex position() const { return walk_.position(); }
+    SampleIndex position() const { return walk_.position(); }
 
 private:
     ExportSampleWalk walk_;
@@ -66,14 +66,14 @@ public:
     bool step(std::size_t budget) override {
         if (ended()) return false;
         if (!unit_) {
-            if (pass_->walk(budget, [this](ExportIndex, const ExportedSample& sample,
+            if (pass_->walk(budget, [this](SampleIndex, const ExportedSample& sample,
                                            const std::optional<State>&) { rule(sample); }))
                 return true;
             chooseUnit();
             return true;
         }
         const bool more = pass_->walk(
-            budget, [this](ExportIndex k, const ExportedSample& sample,
+            budget, [this](SampleIndex k, const ExportedSample& sample,
                            const std::optional<State>& previous) { write(k, sample, previous); });
         if (ended()) return false;
         if (more) return true;
@@ -124,7 +124,7 @@ private:
         output_.append(header);
     }
 
-    void write(ExportIndex, const ExportedSample& sample, const std::optional<State>& previous) {
+    void write(SampleIndex, const ExportedSample& sample, const std::optional<State>& previous) {
         std::int64_t ticks = ticksIn(sample.sinceFirstNs - *origin_, unit_->ns);
         if (lastWritten_ && ticks <= *lastWritten_) ticks = *lastWritten_ + 1;  // none kept apart
         lastWritten_ = ticks;
@@ -155,7 +155,11 @@ private:
         ExportedSample last;
         source_.read(range_.to - 1, std::span(&last, 1));
         const std::int64_t ticks = ticksIn(last.sinceFirstNs - *origin_, unit_->ns);
-        output_.append("#" + std::to_string(std::max(ticks, *lastWritten_) + 1) + "\n");
+        char* at = output_.reserve(32);
+        *at++ = '#';
+        at = std::to_chars(at, at + 20, std::max(ticks, *lastWritten_) + 1).ptr;
+        *at++ = '\n';
+        output_.commit(at);
     }
 
     static char* writeView(char* at, std::string_view text) {

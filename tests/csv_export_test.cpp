@@ -24,7 +24,7 @@ bool keepGoing(double) { return true; }
 
 // The rows as Python's csv module reads them.
 Rows readBack(const std::string& path) {
-    const std::string command = std::string(PYTHON_PATH) + " " + CSV_READ_BACK + " " + path;
+    const std::string command = std::string("python3 '") + CSV_READ_BACK + "' " + path;
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -122,16 +122,16 @@ TEST_F(CsvExport, ChangesOnlyKeepsTheSamplesWhereSomethingChanged) {
             else
                 source.value(value);
         }
-        const inputs::ExportIndex from = static_cast<inputs::ExportIndex>(std::rand() % length);
-        const inputs::ExportIndex to =
-            from + static_cast<inputs::ExportIndex>(std::rand() % (length - from + 1));
+        const inputs::SampleIndex from = static_cast<inputs::SampleIndex>(std::rand() % length);
+        const inputs::SampleIndex to =
+            from + static_cast<inputs::SampleIndex>(std::rand() % (length - from + 1));
         CsvOptions options;
         options.changesOnly = true;
         ASSERT_EQ(inputs::exportCsv(source, {from, to}, options, "změny.csv", keepGoing).outcome,
                   ExportResult::Outcome::Saved);
         std::vector<std::string> expected;
         const auto& samples = source.samples();
-        for (inputs::ExportIndex k = from; k < to; ++k) {
+        for (inputs::SampleIndex k = from; k < to; ++k) {
             const auto& now = samples[k].sample;
             const auto& before = samples[k == 0 ? 0 : k - 1].sample;
             if (k == from || !now.isValue || !before.isValue || now.value != before.value)

@@ -10,6 +10,7 @@
 
 #include "csv_export.h"
 #include "fake_export_source.h"
+#include "file_path.h"
 #include "temp_dir.h"
 #include "vcd_export.h"
 
@@ -24,16 +25,19 @@ FakeExportSource manySamples(int count) {
     return source;
 }
 
+// Names in UTF-8, as the exports take them (Windows names files in UTF-16).
+fs::path pathOf(const std::string& name) { return reading::fileSystemPath(name); }
+
 std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(reading::utf8Path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
+std::string contentOf(const std::string& name) {
+    std::ifstream file(pathOf(name), std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     return content.str();
@@ -57,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(CsvAndVcd, ExportFile, ::testing::Bool(),
 // file that had the name is as it was.
 TEST_P(ExportFile, CancelledAtAnyStepLeavesNothingBehind) {
     const FakeExportSource source = manySamples(600'000);
-    { std::ofstream("průběh") << "before"; }
+    { std::ofstream(pathOf("průběh")) << "before"; }
     for (int steps = 0; steps < 12; ++steps) {  // 50,000 samples a step: 12 for all
         const auto job = jobFor(GetParam(), source, "průběh");
         for (int i = 0; i < steps; ++i) ASSERT_TRUE(job->step(50'000)) << steps;
@@ -71,7 +75,7 @@ TEST_P(ExportFile, CancelledAtAnyStepLeavesNothingBehind) {
 
 TEST_P(ExportFile, ReplacesWhatHadTheNameOnlyWhenWhole) {
     const FakeExportSource source = manySamples(1000);
-    { std::ofstream("průběh") << "before"; }
+    { std::ofstream(pathOf("průběh")) << "before"; }
     const ExportResult result =
         GetParam()
             ? inputs::exportVcd(source, {0, 1000}, {}, "průběh", [](double) { return true; })
@@ -102,8 +106,8 @@ TEST_P(ExportFile, ProgressGrowsToOneAndFalseCancels) {
 // The file can't be made (no such folder), or the name is a folder's, which no rename replaces.
 TEST_P(ExportFile, AFailureIsSaidInCzechAndLeavesNothing) {
     const FakeExportSource source = manySamples(1000);
-    fs::create_directory("složka");
-    { std::ofstream("složka/uvnitř") << "kept"; }
+    fs::create_directory(pathOf("složka"));
+    { std::ofstream(pathOf("složka/uvnitř")) << "kept"; }
     const struct {
         std::string path;
         std::string cause;
@@ -123,7 +127,7 @@ TEST_P(ExportFile, AFailureIsSaidInCzechAndLeavesNothing) {
         EXPECT_NE(failure->find(c.cause), std::string::npos) << *failure;
     }
     EXPECT_EQ(filesIn(folder_.path()), std::vector<std::string>{"složka"});
-    EXPECT_EQ(filesIn("složka"), std::vector<std::string>{"uvnitř"});
+    EXPECT_EQ(filesIn(pathOf("složka")), std::vector<std::string>{"uvnitř"});
 }
 
 }  // namespace

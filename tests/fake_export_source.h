@@ -23,12 +23,12 @@ public:
         add({false, uncertain, 0, 0, 0}, std::move(text), stepNs);
     }
 
-    inputs::ExportIndex sampleCount() const override { return samples_.size(); }
-    void read(inputs::ExportIndex from, std::span<inputs::ExportedSample> out) const override {
+    inputs::SampleIndex sampleCount() const override { return samples_.size(); }
+    void read(inputs::SampleIndex from, std::span<inputs::ExportedSample> out) const override {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = samples_[from + i].sample;
     }
-    std::string gapText(inputs::ExportIndex k) const override { return samples_[k].text; }
-    inputs::ExportIndex nextDifferent(inputs::ExportIndex from, inputs::ExportIndex to,
+    std::string gapText(inputs::SampleIndex k) const override { return samples_[k].text; }
+    inputs::SampleIndex nextDifferent(inputs::SampleIndex from, inputs::SampleIndex to,
                                       std::uint8_t value) const override {
         ++skips;
         while (from < to && samples_[from].sample.isValue && samples_[from].sample.value == value)

@@ -89,6 +89,18 @@ public:
         if (onAppend) onAppend();
     }
     void repaintReceived() override { ++repaints; }
+    // Each tick's end as "<monotonic ns>:<bytes read>", each reception event as its kind's
+    // initial (Started, Stopped, DeviceLost) and its monotonic ns, in order.
+    std::vector<std::string> timings;
+    void receivedTickEnded(const reading::TickStamp& stamp, std::size_t bytesRead) override {
+        timings.push_back(std::to_string(stamp.monotonicNs) + ":" + std::to_string(bytesRead));
+    }
+    void receptionChanged(const reading::ReceptionEvent& event) override {
+        const char* kinds = "SDL";
+        timings.push_back(kinds[static_cast<int>(event.kind)] +
+                          std::to_string(event.stamp.monotonicNs) +
+                          (event.byteTimeNs != 0 ? "/" + std::to_string(event.byteTimeNs) : ""));
+    }
     void clearReceived() override { received.clear(); }
     bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
         return reading::writeAll(fd, received) && afterEachPiece();

@@ -105,6 +105,36 @@ TEST_F(ReceivePoll, AfterStopTextStaysAndTicksStillAskTheClosedPort) {
     EXPECT_EQ(line.reads, std::vector<std::int16_t>{1});
 }
 
+// What times the lines: each tick's end with the clocks' stamp and the bytes it read, a start
+// with a byte's time at its settings (1200 Bd 8N1: ten bits), a device lost (once) and back,
+// and a stop after its last drain.
+TEST_F(ReceivePoll, TellsTheWindowEachTicksEndAndTheReceptionsEventsWithTheirStamps) {
+    using reading::LineFailure, reading::PortState;
+    std::int64_t now = 0;
+    state.clock = [&] {
+        now += 100;
+        return reading::TickStamp{now, now};
+    };
+    reading::startConnection(state, line, window);
+    line.codes = {'1', '2', 13, 10};
+    tick();
+    tick();
+    line.state = PortState::Gone;
+    line.failure = LineFailure::Disconnected;
+    testing::internal::CaptureStderr();
+    tick();
+    tick();
+    line.state = PortState::Open;
+    tick();
+    testing::internal::GetCapturedStderr();
+    line.codes = {'5'};
+    reading::stopReading(state, line, window);
+    const std::vector<std::string> expected = {"S100/8333333", "200:4", "300:0", "400:0",
+                                               "L500",         "600:0", "700:0", "S800/8333333",
+                                               "900:1",        "D1000"};
+    EXPECT_EQ(window.timings, expected);
+}
+
 TEST_F(ReceivePoll, AfterClearNewTextStartsFresh) {
     line.codes = {'1', 13};
     tick();

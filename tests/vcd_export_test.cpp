@@ -22,7 +22,7 @@ struct Read {
 };
 
 Read readWithSigrok(const std::string& path) {
-    const std::string command = std::string(SIGROK_CLI) + " -I vcd -i " + path + " -O csv";
+    const std::string command = std::string("sigrok-cli -I vcd -i ") + path + " -O csv";
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and prints every benchmark figure: the leading-number rule
-# and the poll loop per call; then, on Qt's offscreen platform and on a real X server (Xvfb),
+# and the poll loop per call; the inputs' exports (CSV, VCD) in MB and samples a second; then,
+# on Qt's offscreen platform and on a real X server (Xvfb),
 # the burst rate with nothing and with 50 MB held, and for the running program at the
 # 115200-baud line rate the share of one core and the click latency (the median of RUNS runs
 # of SECONDS_PER_RUN seconds each; defaults 3 and 10), and the memory per held byte; then with
@@ -50,6 +51,8 @@ if [ "${1:-}" = --xcb-only ]; then
 fi
 echo "== the leading-number rule and the poll loop, per call"
 "$BIN/reading_bench" --benchmark_min_time=0.5
+echo "== the inputs' exports: CSV and VCD rates, medians of RUNS runs"
+"$BIN/export_bench" --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true
 platform_figures offscreen
 if [ -n "${DISPLAY:-}" ]; then
     platform_figures xcb
