@@ -44,7 +44,7 @@ TickTime InputsWindow::systemClock() {
 }
 
 InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent, Clock clock)
-    : QWidget(parent, Qt::Window), hold_(hold), clock_(std::move(clock)), samples_(hold.lines()) {
+    : QWidget(parent, Qt::Window), hold_(hold), clock_(std::move(clock)), samples_(hold.inputs()) {
     setObjectName(QStringLiteral("InputsWindow"));
     setWindowTitle(QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
     setAccessibleName(windowTitle());
@@ -94,7 +94,7 @@ void InputsWindow::buildControls() {
     save->setToolTip(QString::fromUtf8(
         "Ctrl+S: vzorky jako CSV pro tabulkový procesor nebo VCD pro logický analyzátor, nebo "
         "obraz jako PNG."));
-    saver_ = new ViewSaver(samples_, hold_.lines(), *lanes_, *this);
+    saver_ = new ViewSaver(hold_.inputs(), *lanes_, *this);
     connect(save, &QPushButton::clicked, this, [this] { saver_->ask(names_, inverted_); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(follow_);
@@ -159,7 +159,6 @@ void InputsWindow::showBeside(const QWidget& form) {
 }
 
 void InputsWindow::appended(std::size_t) {
-    samples_.readOn();
     lanes_->samplesChanged();
     if (!lamps_.hasValue()) lampPanel_->setHeading(nothingYet());
 }
@@ -184,8 +183,6 @@ void InputsWindow::tickEnded() {
 void InputsWindow::clearing() { saver_->cancel(); }
 
 void InputsWindow::cleared() {
-    samples_.clear();
-    samples_.readOn();
     lamps_.clear();
     lampsFrom_ = 0;
     announceTimer_.stop();

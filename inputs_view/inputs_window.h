@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "lamp_states.h"
+#include "model_samples.h"
 #include "received_hold.h"
-#include "scanned_samples.h"
 
 class QComboBox;
 class QLabel;
@@ -77,7 +77,7 @@ private:
 
     const hold::ReceivedHold& hold_;
     Clock clock_;
-    ScannedSamples samples_;
+    ModelSamples samples_;
     LampStates lamps_;
     SampleIndex lampsFrom_ = 0;  // the first sample the next tick shows on the lamps
     bool portOpen_ = false;

@@ -10,7 +10,6 @@
 #include <QProgressDialog>
 
 #include "csv_export.h"
-#include "held_export.h"
 #include "lanes_view.h"
 #include "value_log.h"
 #include "vcd_export.h"
@@ -33,9 +32,8 @@ inputs::InputNaming naming(const std::array<QString, 8>& names, std::uint8_t inv
 
 }  // namespace
 
-ViewSaver::ViewSaver(const SampleSource& source, const reading::ReceivedLines& lines,
-                     LanesView& lanes, QWidget& window)
-    : source_(source), lines_(lines), lanes_(lanes), window_(window) {
+ViewSaver::ViewSaver(const inputs::InputsModel& model, LanesView& lanes, QWidget& window)
+    : exported_(model), lanes_(lanes), window_(window) {
     slices_.setObjectName(QStringLiteral("saveSlices"));
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &ViewSaver::writeOn);
@@ -111,14 +109,16 @@ void ViewSaver::save(const QString& path, Format format, Extent extent,
                 : QString::fromUtf8("Obrázek se nepodařilo uložit do souboru %1.").arg(path));
         return;
     }
-    const auto [from, to] = rangeOf(extent);
-    exported_ = std::make_unique<HeldExport>(source_, lines_, lanes_.shownCount());
+    // Only samples with a time: not those after the last tick's end.
+    auto [from, to] = rangeOf(extent);
+    to = std::min<SampleIndex>(to, exported_.sampleCount());
+    from = std::min(from, to);
     const std::string file = path.toStdString();
     if (format == Format::Csv) {
-        job_ = inputs::csvExportJob(*exported_, {from, to}, {false, naming(names, inverted)}, file);
+        job_ = inputs::csvExportJob(exported_, {from, to}, {false, naming(names, inverted)}, file);
         warnLines_ = true;
     } else {
-        job_ = inputs::vcdExportJob(*exported_, {from, to}, naming(names, inverted), file);
+        job_ = inputs::vcdExportJob(exported_, {from, to}, naming(names, inverted), file);
         warnLines_ = false;
     }
     progress_ =
@@ -150,7 +150,6 @@ void ViewSaver::writeOn() {
         if (const auto warning = inputs::spreadsheetLinesWarning(job_->lines()))
             tell(QMessageBox::Information, QString::fromStdString(*warning));
     job_.reset();
-    exported_.reset();
     end(problem);
 }
 
@@ -173,7 +172,6 @@ void ViewSaver::cancel() {
     slices_.stop();
     if (job_) job_->cancel();
     job_.reset();
-    exported_.reset();
     if (progress_) {
         const QSignalBlocker quiet(progress_.data());
         progress_->deleteLater();

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "export_job.h"
-#include "received_lines.h"
+#include "export_model_source.h"
 #include "sample_source.h"
 
 class QProgressDialog;
@@ -22,7 +22,6 @@ class QWidget;
 
 namespace inputs_view {
 
-class HeldExport;
 class LanesView;
 
 class ViewSaver final : public QObject {
@@ -32,8 +31,7 @@ public:
     enum class Format { Csv, Vcd, Png };
     enum class Extent { Whole, BetweenCursors, Visible };
 
-    ViewSaver(const SampleSource& source, const reading::ReceivedLines& lines, LanesView& lanes,
-              QWidget& window);
+    ViewSaver(const inputs::InputsModel& model, LanesView& lanes, QWidget& window);
     ~ViewSaver() override;
 
     // The file dialog, and then the save.
@@ -60,11 +58,9 @@ private:
     void tell(QMessageBox::Icon icon, const QString& text);
     std::pair<SampleIndex, SampleIndex> rangeOf(Extent extent) const;
 
-    const SampleSource& source_;
-    const reading::ReceivedLines& lines_;
+    inputs::ModelExportSource exported_;
     LanesView& lanes_;
     QWidget& window_;
-    std::unique_ptr<HeldExport> exported_;
     std::unique_ptr<inputs::ExportJob> job_;
     bool warnLines_ = false;  // a CSV longer than a spreadsheet opens
     QPointer<QProgressDialog> progress_;

@@ -16,17 +16,22 @@ struct HeldInputsWindow {
     inputs_view::InputsWindow window{hold, nullptr, [this] { return now; }};
 
     HeldInputsWindow() {
+        hold.receptionChanged({reading::ReceptionEvent::Kind::Started, stamp(), 86'806});
         window.resize(inputs_view::InputsWindow::kSize);
         window.show();
         window.activateWindow();  // for its shortcuts
         (void)QTest::qWaitForWindowActive(&window);
     }
-    // One tick's drain: `bytes` with CR LF line breaks.
+    // One tick's drain, told as Form1 tells it: `bytes` with CR LF line breaks.
     void tick(std::string_view bytes) {
         const std::size_t from = hold.lines().size();
         hold.append(bytes);
         window.appended(from);
         window.tickEnded();
+        hold.tickEnded(stamp(), bytes.size());
+    }
+    reading::TickStamp stamp() const {
+        return {now.monotonicMs * 1'000'000, now.wallClockMs * 1'000'000};
     }
     void clear() {
         window.clearing();

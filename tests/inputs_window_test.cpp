@@ -511,7 +511,9 @@ TEST(InputsSearch, ALongSearchRunsInSlicesWithProgressAndStorno) {
     const std::size_t count = 3 * SearchBar::kSliceSamples;
     std::string text;
     text.reserve(count * 3);
-    for (std::size_t i = 0; i + 1 < count; ++i) text += "5\r\n";
+    // 4 and 7 alternating: 6 fits their summary (4-7, bits 2 always, 0 and 1 sometimes), so
+    // nothing is ruled out and the text is read.
+    for (std::size_t i = 0; i + 1 < count; ++i) text += i % 2 ? "4\r\n" : "7\r\n";
     text += "6\r\n";
     held.tick(text);
     QTest::keyClick(&held.lanes(), Qt::Key_Home);  // a search starts in view

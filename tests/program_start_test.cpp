@@ -156,7 +156,8 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
     // No display at all: were a window opened, these would fail.
     const Outcome help = run({"--help"}, "", "");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Použití: cd4021-reader [--inputs | --help | --version]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Použití: cd4021-reader [--inputs | --help | --version]\n"))
+        << help.out;
     const Outcome version = run({"--version"}, "", "");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "cd4021-reader " CD4021_VERSION "\n");
@@ -168,7 +169,8 @@ TEST(ProgramStart, AnyOtherArgumentIsAnErrorWithAOneLineUsage) {
         const Outcome wrong = run(arguments, "offscreen", "");
         EXPECT_EQ(wrong.status, 2) << arguments[0];
         EXPECT_EQ(lines(wrong.err), 1u) << wrong.err;
-        EXPECT_NE(wrong.err.find("Použití: cd4021-reader [--inputs | --help | --version]"), std::string::npos);
+        EXPECT_NE(wrong.err.find("Použití: cd4021-reader [--inputs | --help | --version]"),
+                  std::string::npos);
     }
 }
 

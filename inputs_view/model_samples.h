@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hold's inputs model as the window asks it.
+#pragma once
+
+#include "inputs_model.h"
+#include "sample_source.h"
+
+namespace inputs_view {
+
+class ModelSamples final : public SampleSource {
+public:
+    explicit ModelSamples(const inputs::InputsModel& model) : model_(model) {}
+
+    SampleIndex sampleCount() const override { return model_.sampleCount(); }
+    Sample sample(SampleIndex k) const override { return model_.sample(k); }
+    void columns(std::span<const SampleIndex> edges, std::span<ColumnSummary> out) const override {
+        model_.spans(edges, out);
+    }
+    Counts counts(SampleIndex from, SampleIndex to) const override {
+        return model_.counts(from, to);
+    }
+    std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
+                                        bool forward) const override {
+        return model_.findEdge(from, input, edge,
+                               forward ? inputs::Direction::Forward : inputs::Direction::Backward);
+    }
+    std::optional<inputs::SampleTime> timeOf(SampleIndex k) const override {
+        return model_.timeOf(k);
+    }
+    std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
+                                          bool forward) const override;
+
+private:
+    const inputs::InputsModel& model_;
+};
+
+}  // namespace inputs_view
