@@ -34,6 +34,14 @@ QString cursorFigures(const SampleSource& source, std::optional<SampleIndex> a,
     if (!a || !b) return text;
     const SampleIndex from = std::min(*a, *b), to = std::max(*a, *b);
     text += QStringLiteral(" · mezi nimi %1").arg(samples(to - from));
+    const auto timeA = source.timeOf(from), timeB = source.timeOf(to);
+    if (timeA && timeB && timeB->sinceFirstNs > timeA->sinceFirstNs) {
+        const double seconds = double(timeB->sinceFirstNs - timeA->sinceFirstNs) / 1e9;
+        text += QString::fromUtf8(" · Δt = %1 s, f = 1/Δt = %2 Hz (čas ±0,1 s%3)")
+                    .arg(czechNumber(seconds, 3), czechNumber(1 / seconds, 3),
+                         timeA->uncertain || timeB->uncertain ? QString::fromUtf8(", nejistý")
+                                                              : QString());
+    }
     const Counts counts = source.counts(from, to);
     QStringList perInput;
     for (int input = 0; input < 8; ++input) {
@@ -65,15 +73,22 @@ QString pulseFigures(const SampleSource& source, int input, SampleIndex k, Sampl
                 .arg(*start)
                 .arg(*end - 1)
                 .arg(samples(*end - *start));
+    const auto seconds = [&](SampleIndex a, SampleIndex b) {
+        const auto ta = source.timeOf(a), tb = source.timeOf(b);
+        return ta && tb ? QStringLiteral(" (%1 s)").arg(
+                              czechNumber(double(tb->sinceFirstNs - ta->sinceFirstNs) / 1e9, 2))
+                        : QString();
+    };
+    text += seconds(*start, *end);
     // The next edge like the pulse's first: rising for a high pulse, for a plain input.
     const Edge like = high != inverted ? Edge::Rising : Edge::Falling;
     const auto next = near(source.findEdge(*end, input, like, true));
     if (!next) return text;
     const SampleIndex period = *next - *start;
     const SampleIndex highPart = high ? *end - *start : *next - *end;
-    return text +
-           QStringLiteral(", perioda %1, střída %2 %")
-               .arg(samples(period), czechNumber(100.0 * double(highPart) / double(period), 1));
+    return text + QStringLiteral(", perioda %1%2, střída %3 %")
+                      .arg(samples(period), seconds(*start, *next),
+                           czechNumber(100.0 * double(highPart) / double(period), 1));
 }
 
 }  // namespace inputs_view

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inputs_window.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -96,10 +97,26 @@ void InputsWindow::buildControls() {
         "obraz jako PNG."));
     saver_ = new ViewSaver(hold_.inputs(), *lanes_, *this);
     connect(save, &QPushButton::clicked, this, [this] { saver_->ask(names_, inverted_); });
+    auto* axis = new QComboBox(this);
+    axis->setObjectName(QStringLiteral("axis"));
+    axis->setAccessibleName(QString::fromUtf8("Osa"));
+    axis->addItems({QString::fromUtf8("vzorek č."), QString::fromUtf8("čas [s]"),
+                    QString::fromUtf8("čas dne"), QString::fromUtf8("vzorek × perioda")});
+    axis->setToolTip(
+        QString::fromUtf8("Co ukazuje osa pod průběhem. Časy jsou časy příjmu, asi ±0,1 s."));
+    connect(axis, &QComboBox::currentIndexChanged, this, [this](int index) {
+        lanes_->setAxis(static_cast<LanesView::Axis>(index));
+        refreshFigures();
+    });
+    auto* axisLabel = new QLabel(QString::fromUtf8("&Osa:"), this);
+    axisLabel->setBuddy(axis);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(follow_);
     buttons->addWidget(freeze_);
     buttons->addWidget(save);
+    buttons->addSpacing(12);
+    buttons->addWidget(axisLabel);
+    buttons->addWidget(axis);
     buttons->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addWidget(lampPanel_);

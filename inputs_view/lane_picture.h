@@ -45,6 +45,7 @@ struct LaneColors {
     static constexpr QRgb kBusy = 0xFF6A7FA0;
     static constexpr QRgb kGap = 0xFFD07000;
     static constexpr QRgb kValue = 0xFF1A4FA0;
+    static constexpr QRgb kNoData = 0xFFD9D9D9;
 };
 
 // Draws `columns` into `picture`: one per device column from geometry.left on, and one more on

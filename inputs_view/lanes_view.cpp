@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lanes_view.h"
 
+#include "figures.h"
+
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,6 +45,54 @@ LanesView::LanesView(const SampleSource& source, QWidget* parent)
 }
 
 SampleIndex LanesView::shownCount() const { return frozenCount_.value_or(source_.sampleCount()); }
+
+SampleIndex LanesView::countOnAxis() const {
+    return timed() ? std::min(shownCount(), source_.stampedCount()) : shownCount();
+}
+
+double LanesView::unitsPerSample() const {
+    if (axis_ == Axis::Samples) return 1;
+    // A tenth of a second, a PICAXE's usual pace, until there is an estimate.
+    return double(source_.periodEstimateNs().value_or(100'000'000));
+}
+
+double LanesView::unitOf(SampleIndex k) const {
+    if (!timed()) return double(k);
+    const SampleIndex count = countOnAxis();
+    if (count == 0) return 0;
+    const auto time = source_.timeOf(std::min(k, count - 1));
+    // Past the last sample: a period on from it.
+    return time ? double(time->sinceFirstNs) + (k >= count ? unitsPerSample() : 0) : 0;
+}
+
+SampleIndex LanesView::firstAtOrAfter(double unit) const {
+    const SampleIndex count = countOnAxis();
+    if (unit <= 0) return 0;
+    if (!timed()) return std::min<SampleIndex>(count, static_cast<SampleIndex>(std::ceil(unit)));
+    const std::int64_t at = static_cast<std::int64_t>(std::ceil(unit));
+    SampleIndex k = 0;
+    source_.firstAtOrAfterEach(std::span(&at, 1), std::span(&k, 1));
+    return std::min(k, count);
+}
+
+// The whole hold's length along the axis: on a time axis to a period past the last sample.
+double LanesView::extent() const { return unitOf(countOnAxis()); }
+
+double LanesView::firstSample() const { return timed() ? double(firstAtOrAfter(first_)) : first_; }
+
+void LanesView::setAxis(Axis axis) {
+    if (axis == axis_) return;
+    // The same samples in view on the new axis.
+    const SampleIndex from = firstAtOrAfter(first_), to = lastSampleInView();
+    const bool following = following_;
+    axis_ = axis;
+    if (to > from && !following)
+        showRange(from, to);
+    else
+        zoomToOneToOne();
+    if (following) followEnd();
+    changed();
+}
 
 LaneGeometry LanesView::geometry() const {
     const qreal scale = devicePixelRatioF();
@@ -92,9 +143,10 @@ void LanesView::setFrozen(bool frozen) {
 
 void LanesView::keepInBounds() {
     const int columns = std::max(1, geometry().columns());
-    const double count = static_cast<double>(shownCount());
-    const double fewest = 1 / (kMostPixelsPerSample * devicePixelRatioF());
-    const double most = std::max(count / columns, 1 / (kOneToOnePixels * devicePixelRatioF()));
+    const double count = extent();
+    const double sample = unitsPerSample();
+    const double fewest = sample / (kMostPixelsPerSample * devicePixelRatioF());
+    const double most = std::max(count / columns, sample / (kOneToOnePixels * devicePixelRatioF()));
     perColumn_ = std::clamp(perColumn_, fewest, most);
     const double lastFirst = std::max(0.0, count - columns * perColumn_);
     first_ = following_ ? lastFirst : std::clamp(first_, 0.0, lastFirst);
@@ -122,14 +174,14 @@ void LanesView::followEnd() {
 }
 
 void LanesView::zoomToFit() {
-    perColumn_ = static_cast<double>(shownCount()) / std::max(1, geometry().columns());
+    perColumn_ = extent() / std::max(1, geometry().columns());
     first_ = 0;
     changed();
 }
 
 void LanesView::zoomToOneToOne() {
     const double middle = first_ + geometry().columns() * perColumn_ / 2;
-    perColumn_ = 1 / (kOneToOnePixels * devicePixelRatioF());
+    perColumn_ = unitsPerSample() / (kOneToOnePixels * devicePixelRatioF());
     first_ = middle - geometry().columns() * perColumn_ / 2;
     if (!following_) first_ = std::max(0.0, first_);
     changed();
@@ -150,8 +202,7 @@ void LanesView::zoomBy(double factor, int atX) {
 void LanesView::panColumns(double columns) {
     first_ += columns * perColumn_;
     if (columns < 0) stopFollowing();
-    const double lastFirst =
-        std::max(0.0, double(shownCount()) - geometry().columns() * perColumn_);
+    const double lastFirst = std::max(0.0, extent() - geometry().columns() * perColumn_);
     if (columns > 0 && first_ >= lastFirst) {
         followEnd();  // panned onto the end: it is followed again, as the text box does
         return;
@@ -162,20 +213,19 @@ void LanesView::panColumns(double columns) {
 void LanesView::showRange(SampleIndex from, SampleIndex to) {
     if (to <= from) return;
     stopFollowing();
-    perColumn_ = double(to - from) / std::max(1, geometry().columns());
-    first_ = double(from);
+    first_ = unitOf(from);
+    perColumn_ = (unitOf(to) - first_) / std::max(1, geometry().columns());
     changed();
 }
 
 void LanesView::centreOn(SampleIndex k) {
     stopFollowing();
-    first_ = double(k) - geometry().columns() * perColumn_ / 2;
+    first_ = unitOf(k) - geometry().columns() * perColumn_ / 2;
     changed();
 }
 
 SampleIndex LanesView::lastSampleInView() const {
-    const double end = first_ + geometry().columns() * perColumn_;
-    return std::min<SampleIndex>(shownCount(), static_cast<SampleIndex>(std::ceil(end)));
+    return firstAtOrAfter(first_ + geometry().columns() * perColumn_);
 }
 
 void LanesView::setCursorA(std::optional<SampleIndex> k) {
@@ -203,7 +253,7 @@ void LanesView::setMark(std::optional<SampleIndex> k) {
 QString LanesView::description() const {
     const SampleIndex count = shownCount();
     if (count == 0) return QString::fromUtf8("Zatím žádné vzorky.");
-    const SampleIndex from = std::min(count, static_cast<SampleIndex>(std::max(0.0, first_)));
+    const SampleIndex from = firstAtOrAfter(first_);
     const SampleIndex to = lastSampleInView();
     QString text = QString::fromUtf8("Vzorky %1 až %2 z %3.").arg(from).arg(to - 1).arg(count);
     std::optional<std::uint8_t> last;  // the last value in view, looked for a little way back
@@ -224,13 +274,19 @@ QString LanesView::description() const {
 std::optional<SampleIndex> LanesView::sampleAt(int x) const {
     const double column = deviceX(x);
     if (column < 0) return std::nullopt;
-    const double k = std::floor(first_ + std::floor(column) * perColumn_);
-    if (k < 0 || k >= double(shownCount())) return std::nullopt;
+    const double unit = first_ + std::floor(column) * perColumn_;
+    if (timed()) {  // the sample shown there: the last that began before the column's end
+        const SampleIndex after = firstAtOrAfter(unit + perColumn_);
+        if (after == 0) return std::nullopt;
+        return after - 1;
+    }
+    const double k = std::floor(unit);
+    if (k < 0 || k >= double(countOnAxis())) return std::nullopt;
     return static_cast<SampleIndex>(k);
 }
 
 double LanesView::xOf(SampleIndex k) const {
-    const double middle = perColumn_ < 1 ? double(k) + 0.5 : double(k);
+    const double middle = !timed() && perColumn_ < 1 ? double(k) + 0.5 : unitOf(k);
     return (geometry().left + (middle - first_) / perColumn_) / devicePixelRatioF();
 }
 
@@ -243,8 +299,13 @@ int LanesView::inputAt(int y) const {
 void LanesView::summarise(const LaneGeometry& g) {
     const int columns = std::max(0, g.columns());
     columns_.assign(columns + 2, ColumnSummary{});
-    const SampleIndex count = shownCount();
+    noData_.assign(columns + 2, false);
+    const SampleIndex count = countOnAxis();
     if (columns == 0 || count == 0) return;
+    if (timed()) {
+        summariseTimed(g);
+        return;
+    }
     // Where column c (from -1) begins; a column wholly before the first sample is empty.
     const auto edgeAt = [&](int c) {
         const double at = std::floor(first_ + c * perColumn_);
@@ -269,6 +330,42 @@ void LanesView::summarise(const LaneGeometry& g) {
     }
 }
 
+// Columns of time: each the samples that began in it. One without any shows the level held
+// from the sample before it while samples came at their pace, and "bez dat" across a stretch
+// of more than ten periods, a stop or a lost device.
+void LanesView::summariseTimed(const LaneGeometry& g) {
+    const int columns = g.columns();
+    const SampleIndex count = countOnAxis();
+    std::vector<std::int64_t> times(columns + 3);
+    for (int c = -1; c <= columns + 1; ++c)
+        times[c + 1] = static_cast<std::int64_t>(std::ceil(first_ + c * perColumn_));
+    std::vector<SampleIndex> edges(times.size());
+    source_.firstAtOrAfterEach(times, edges);
+    for (SampleIndex& e : edges) e = std::min(e, count);
+    source_.columns(edges, columns_);
+    const double silence = 10 * unitsPerSample();
+    std::vector<std::int64_t> stops;  // where reception paused, from the first sample
+    for (const inputs::Event& event : source_.events())
+        if (event.kind == inputs::Event::Kind::Stop ||
+            event.kind == inputs::Event::Kind::DeviceLost)
+            if (const auto at = source_.sinceFirstNs(event.stamp.monotonicNs)) stops.push_back(*at);
+    for (int c = 0; c < columns + 2; ++c) {
+        if (columns_[c].hasValue || columns_[c].hasGap) continue;
+        const SampleIndex after = edges[c];
+        if (after == 0) continue;  // before the first sample
+        const double before = unitOf(after - 1);
+        const double next = after < count ? unitOf(after) : extent();
+        const bool stopped =
+            std::ranges::any_of(stops, [&](std::int64_t at) { return at >= before && at <= next; });
+        if (next - before > silence || stopped || double(times[c]) >= extent()) {
+            noData_[c] = true;
+            continue;
+        }
+        const SampleIndex held[] = {after - 1, after};
+        source_.columns(held, std::span(&columns_[c], 1));
+    }
+}
+
 void LanesView::drawPicture() {
     const LaneGeometry g = geometry();
     if (picture_.size() != QSize(g.width, g.height))
@@ -276,6 +373,10 @@ void LanesView::drawPicture() {
     picture_.setDevicePixelRatio(1);
     summarise(g);
     drawLanes(picture_, g, columns_, inverted_);
+    for (std::size_t c = 1; c + 1 < noData_.size(); ++c)  // "bez dat", in a grey of its own
+        if (noData_[c])
+            for (int y = 0; y < g.axisTop; ++y)
+                picture_.setPixel(g.left + int(c) - 1, y, LaneColors::kNoData);
     picture_.setDevicePixelRatio(devicePixelRatioF());
     pictureStale_ = false;
     ++paintedPictures_;
@@ -312,20 +413,96 @@ void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const
     painter.drawText(QRectF(2, logical(value.top()), logical(g.left) - 6, logical(value.height())),
                      Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Hodnota"));
 
-    // The axis: sample numbers at steps of at least 90 pixels.
-    const double axisTop = logical(g.axisTop);
-    painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
-    painter.drawText(QRectF(2, axisTop, logical(g.left) - 4, height() - axisTop),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("vzorek č."));
-    const double step = niceStep(90 * samplesPerPixel());
-    const double end = first_ + g.columns() * perColumn_;
-    for (double k = std::ceil(first_ / step) * step; k < end; k += step) {
-        const double x =
-            xOf(static_cast<SampleIndex>(k)) - (perColumn_ < 1 ? 0.5 / perColumn_ / scale : 0);
-        painter.drawLine(QLineF(x, axisTop, x, axisTop + 5));
-        painter.drawText(QRectF(x - 60, axisTop + 5, 120, height() - axisTop - 5),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::number(qulonglong(k)));
+    // "bez dat" over each stretch of it wide enough for the words.
+    const QString noData = QStringLiteral("bez dat");
+    const int wordsWidth = painter.fontMetrics().horizontalAdvance(noData) * scale;
+    for (std::size_t c = 1, run = 0; c + 1 <= noData_.size(); ++c) {
+        const bool in = c + 1 < noData_.size() && noData_[c];
+        if (in) ++run;
+        if (!in && run > std::size_t(wordsWidth) + 8)
+            painter.drawText(QRectF(logical(g.left + int(c - 1 - run)), 0, logical(int(run)),
+                                    logical(g.axisTop)),
+                             Qt::AlignCenter, noData);
+        if (!in) run = 0;
     }
+    drawAxis(painter, g);
+}
+
+QString LanesView::axisTitle() const {
+    switch (axis_) {
+        case Axis::Samples: return QString::fromUtf8("vzorek č.");
+        case Axis::Seconds: return QString::fromUtf8("čas [s]");
+        case Axis::TimeOfDay: return QString::fromUtf8("čas dne");
+        case Axis::SamplePeriod:
+            return QString::fromUtf8("× perioda %1 s").arg(czechNumber(unitsPerSample() / 1e9, 3));
+    }
+    return {};
+}
+
+// A label at `unit` along the axis.
+QString LanesView::axisLabel(double unit, bool withDate) const {
+    switch (axis_) {
+        case Axis::Samples: return QString::number(qulonglong(unit));
+        case Axis::SamplePeriod: return czechNumber(unit * unitsPerSample() / 1e9, 2);
+        case Axis::Seconds: return czechNumber(unit / 1e9, perColumn_ * 90 < 1e9 ? 2 : 0);
+        case Axis::TimeOfDay: {
+            // The time of day of the sample there, moved back by how far it lies after `unit`.
+            const SampleIndex k = std::min(firstAtOrAfter(unit), countOnAxis() - 1);
+            const auto time = source_.timeOf(k);
+            if (!time) return {};
+            const auto at = QDateTime::fromMSecsSinceEpoch(
+                (time->wallClockNs - (time->sinceFirstNs - std::int64_t(unit))) / 1'000'000);
+            return at.toString(withDate ? QStringLiteral("d. M. HH:mm:ss")
+                                        : QStringLiteral("HH:mm:ss"));
+        }
+    }
+    return {};
+}
+
+// The axis under the lanes, its labels at steps of at least 100 pixels, and the reception's
+// starts, stops and lost devices marked on it.
+void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
+    const qreal scale = devicePixelRatioF();
+    const double axisTop = g.axisTop / scale, left = g.left / scale;
+    painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
+    painter.drawText(QRectF(2, axisTop, left - 4, height() - axisTop),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
+    if (countOnAxis() == 0) return;
+    const double unitsPerPixel = perColumn_ * scale;
+    double step = niceStep(100 * unitsPerPixel);
+    if (axis_ == Axis::SamplePeriod)
+        step = niceStep(100 * unitsPerPixel * unitsPerSample()) / unitsPerSample();
+    const double end = first_ + g.columns() * perColumn_;
+    const bool acrossMidnight = axis_ == Axis::TimeOfDay &&
+                                axisLabel(first_, true).section(u' ', 0, 1) !=
+                                    axisLabel(std::min(end, extent()), true).section(u' ', 0, 1);
+    const auto xAt = [&](double unit) { return left + (unit - first_) / perColumn_ / scale; };
+    for (double unit = std::ceil(first_ / step) * step; unit < end; unit += step) {
+        const double x = xAt(unit);
+        painter.drawLine(QLineF(x, axisTop, x, axisTop + 5));
+        painter.drawText(QRectF(x - 70, axisTop + 5, 140, height() - axisTop - 5),
+                         Qt::AlignHCenter | Qt::AlignTop, axisLabel(unit, acrossMidnight));
+    }
+    for (const inputs::Event& event : source_.events()) {
+        double unit = double(event.at);
+        if (timed()) {
+            const auto at = source_.sinceFirstNs(event.stamp.monotonicNs);
+            if (!at) continue;
+            unit = double(*at);
+        }
+        const double x = xAt(unit);
+        if (x < left || x > width()) continue;
+        const bool start = event.kind == inputs::Event::Kind::Start;
+        painter.setPen(QPen(start ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
+        painter.drawLine(QLineF(x, 0, x, axisTop));
+        painter.drawText(QPointF(x + 3, axisTop - 4),
+                         start                                     ? QStringLiteral("Start")
+                         : event.kind == inputs::Event::Kind::Stop ? QStringLiteral("Stop")
+                         : event.kind == inputs::Event::Kind::DeviceLost
+                             ? QString::fromUtf8("odpojeno")
+                             : QString::fromUtf8("posun hodin"));
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
 }
 
 void LanesView::drawMarks(QPainter& painter, const LaneGeometry& g) const {
@@ -413,7 +590,7 @@ std::optional<SampleIndex> LanesView::snapped(int x, int y) const {
             const auto edge = source_.findEdge(forward ? *at : *at + 1, input, Edge::Any, forward);
             if (!edge || *edge >= shownCount()) continue;
             const double edgeX =
-                (geometry().left + (double(*edge) - first_) / perColumn_) / devicePixelRatioF();
+                (geometry().left + (unitOf(*edge) - first_) / perColumn_) / devicePixelRatioF();
             if (std::abs(edgeX - x) < bestDistance) {
                 bestDistance = std::abs(edgeX - x);
                 best = edge;

@@ -21,6 +21,13 @@ class LanesView final : public QWidget {
 public:
     explicit LanesView(const SampleSource& source, QWidget* parent = nullptr);
 
+    // What the axis under the lanes counts: sample numbers, seconds from the first sample, the
+    // time of day, or sample numbers times the period estimate. On the two time axes the
+    // columns are stretches of time, and a stretch without samples is "bez dat".
+    enum class Axis { Samples, Seconds, TimeOfDay, SamplePeriod };
+    void setAxis(Axis axis);
+    Axis axis() const { return axis_; }
+
     // The source grew or was emptied.
     void samplesChanged();
     void setInverted(std::uint8_t inverted);
@@ -40,8 +47,8 @@ public:
     void showRange(SampleIndex from, SampleIndex to);
     void centreOn(SampleIndex k);
 
-    // The first sample in view and samples per logical pixel.
-    double firstSample() const { return first_; }
+    // On the sample axes: the first sample in view and samples per logical pixel.
+    double firstSample() const;
     double samplesPerPixel() const { return perColumn_ * devicePixelRatioF(); }
     SampleIndex lastSampleInView() const;
 
@@ -88,6 +95,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool timed() const { return axis_ == Axis::Seconds || axis_ == Axis::TimeOfDay; }
+    // The samples the view shows: on a time axis only those with a time.
+    SampleIndex countOnAxis() const;
+    // Positions along the axis, in samples or in nanoseconds from the first sample.
+    double unitOf(SampleIndex k) const;
+    SampleIndex firstAtOrAfter(double unit) const;
+    double extent() const;
+    double unitsPerSample() const;
+    void summariseTimed(const LaneGeometry& g);
+    void drawAxis(QPainter& painter, const LaneGeometry& g) const;
+    QString axisLabel(double unit, bool withDate) const;
+    QString axisTitle() const;
     void summarise(const LaneGeometry& g);
     void drawPicture();
     void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const;
@@ -112,6 +131,8 @@ private:
     QImage picture_;  // the lanes without names, axis or marks
     bool pictureStale_ = true;
     std::vector<ColumnSummary> columns_;
+    std::vector<bool> noData_;  // per device column, on a time axis: "bez dat"
+    Axis axis_ = Axis::Samples;
     int paintedPictures_ = 0;
 
     std::optional<QPoint> dragFrom_;  // a right or Shift drag zooms to its range

@@ -27,6 +27,18 @@ public:
     std::optional<inputs::SampleTime> timeOf(SampleIndex k) const override {
         return model_.timeOf(k);
     }
+    SampleIndex stampedCount() const override { return model_.stampedCount(); }
+    void firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
+                            std::span<SampleIndex> out) const override {
+        model_.firstAtOrAfterEach(ascendingNs, out);
+    }
+    std::optional<std::int64_t> sinceFirstNs(std::int64_t monotonicNs) const override {
+        return model_.sinceFirstNs(monotonicNs);
+    }
+    const std::vector<inputs::Event>& events() const override { return model_.events(); }
+    std::optional<std::int64_t> periodEstimateNs() const override {
+        return model_.periodEstimateNs();
+    }
     std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
                                           bool forward) const override;
 

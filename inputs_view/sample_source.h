@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "sample_times.h"
 #include "samples.h"
@@ -48,8 +49,16 @@ public:
     // input `input` differs from the value sample before it.
     virtual std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
                                                 bool forward) const = 0;
-    // Sample k's time, when a tick has stamped it.
+    // Sample k's time, when a tick has stamped it: the first stampedCount() samples.
     virtual std::optional<inputs::SampleTime> timeOf(SampleIndex k) const = 0;
+    virtual SampleIndex stampedCount() const = 0;
+    // For each time (ns from the first sample, ascending) the first sample at or after it.
+    virtual void firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
+                                    std::span<SampleIndex> out) const = 0;
+    // A monotonic time from the first sample.
+    virtual std::optional<std::int64_t> sinceFirstNs(std::int64_t monotonicNs) const = 0;
+    virtual const std::vector<inputs::Event>& events() const = 0;
+    virtual std::optional<std::int64_t> periodEstimateNs() const = 0;
     // From the sample after `from` (forward) or before it (backward).
     virtual std::unique_ptr<PatternSearch> search(inputs::Pattern pattern, SampleIndex from,
                                                   bool forward) const = 0;

@@ -46,7 +46,7 @@ public:
     // The format a name's extension says, else the one the dialog's filter says.
     static Format formatOf(const QString& path, Format filter);
     // How many samples a slice writes; each slice runs from the event loop.
-    static constexpr std::size_t kSliceSamples = std::size_t{1} << 20;
+    static constexpr std::size_t kSliceSamples = std::size_t{1} << 16;
 
 signals:
     // Empty when it saved; otherwise what went wrong, in Czech, also shown to the user.

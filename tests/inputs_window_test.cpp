@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -36,6 +37,8 @@ namespace {
 
 using inputs_view::Lamp;
 using inputs_view::LampPanel;
+using inputs_view::LaneColors;
+using inputs_view::LaneGeometry;
 using inputs_view::LanesView;
 
 QString heading(inputs_view::InputsWindow& window) {
@@ -263,9 +266,13 @@ TEST(InputsLanes, HoverTellsThePulseItsLengthPeriodAndDutyCycle) {
     QTest::keyClick(&lanes, Qt::Key_Home);
     const int lane0 = int(lanes.geometry().highRow(0) / lanes.devicePixelRatioF()) + 2;
     QTest::mouseMove(&lanes, QPoint(int(lanes.xOf(3)), lane0));
-    EXPECT_EQ(held.window.findChild<QLabel*>("hoverFigures")->text(),
-              QString::fromUtf8("Vstup 0, vzorek 3: log. 1, puls vzorky 2–4, délka 3 vzorky, "
-                                "perioda 8 vzorků, střída 37,5 %"));
+    // Each length also in seconds, from the samples' times.
+    const QString hover = held.window.findChild<QLabel*>("hoverFigures")->text();
+    EXPECT_TRUE(hover.startsWith(
+        QString::fromUtf8("Vstup 0, vzorek 3: log. 1, puls vzorky 2–4, délka 3 vzorky (0,")))
+        << hover.toStdString();
+    EXPECT_TRUE(hover.contains(QString::fromUtf8(" s), perioda 8 vzorků (0,")));
+    EXPECT_TRUE(hover.endsWith(QString::fromUtf8(" s), střída 37,5 %")));
 }
 
 TEST(InputsWindow, FreezingHoldsThePictureLampsAndFiguresWhileReceptionGoesOn) {
@@ -721,6 +728,67 @@ TEST(InputsAccessibility, TheLampsChangesAreAnnouncedAtMostOnceASecond) {
     QTimerEvent event(timer->timerId());
     QCoreApplication::sendEvent(timer, &event);
     EXPECT_EQ(announcement->text(), "Vstup 0: log. 1, Vstup 3: log. 1");
+}
+
+}  // namespace
+
+namespace {
+
+// Ten values a tenth of a second apart, five silent seconds, a stop and a start, ten more.
+void tickWithPauses(HeldInputsWindow& held) {
+    const auto tenTicks = [&] {
+        for (int i = 0; i < 10; ++i) {
+            held.tick(linesOf({i % 2}));
+            held.now.monotonicMs += 100;
+            held.now.wallClockMs += 100;
+        }
+    };
+    tenTicks();
+    held.now.monotonicMs += 5000;
+    held.now.wallClockMs += 5000;
+    tenTicks();
+    held.hold.receptionChanged({reading::ReceptionEvent::Kind::Stopped, held.stamp(), 0});
+    held.now.monotonicMs += 3000;
+    held.now.wallClockMs += 3000;
+    held.hold.receptionChanged({reading::ReceptionEvent::Kind::Started, held.stamp(), 86'806});
+    tenTicks();
+}
+
+TEST(InputsTimeAxis, StretchesWithoutSamplesAreBezDatAndBetweenSamplesTheLevelHolds) {
+    HeldInputsWindow held;
+    tickWithPauses(held);
+    LanesView& lanes = held.lanes();
+    held.window.findChild<QComboBox*>("axis")->setCurrentIndex(1);  // čas [s]
+    EXPECT_EQ(lanes.axis(), LanesView::Axis::Seconds);
+    QTest::keyClick(&lanes, Qt::Key_F);
+    const QImage& picture = lanes.picture();
+    const LaneGeometry g = lanes.geometry();
+    const auto columnOf = [&](double seconds) {
+        // The whole view spans from the first sample to a period past the last.
+        return g.left + int(seconds / 10.9 * g.columns());
+    };
+    const int row = g.lowRow(0);
+    // Within the first second: each column has a level (a sample, or the one held).
+    for (int x = columnOf(0.05); x < columnOf(0.85); ++x)
+        EXPECT_NE(picture.pixel(x, row), LaneColors::kNoData) << x;
+    // The silent five seconds, and the three after the stop.
+    for (const double at : {2.0, 3.0, 4.5, 7.0, 8.0})
+        EXPECT_EQ(picture.pixel(columnOf(at), row), LaneColors::kNoData) << at;
+    // A sample is where its time puts it.
+    for (const inputs_view::SampleIndex k : {0u, 5u, 12u, 25u}) {
+        EXPECT_EQ(lanes.sampleAt(int(lanes.xOf(k))), k);
+    }
+}
+
+TEST(InputsTimeAxis, CursorsGiveDeltaTAndItsFrequency) {
+    HeldInputsWindow held;
+    tickWithPauses(held);
+    held.lanes().setCursorA(2);
+    held.lanes().setCursorB(6);
+    const QString figures = held.window.findChild<QLabel*>("cursorFigures")->text();
+    EXPECT_TRUE(
+        figures.contains(QString::fromUtf8("Δt = 0,400 s, f = 1/Δt = 2,500 Hz (čas ±0,1 s)")))
+        << figures.toStdString();
 }
 
 }  // namespace
