@@ -138,4 +138,19 @@ void drawLanes(QImage& picture, const LaneGeometry& geometry,
     drawValueLane(picture, geometry, columns);
 }
 
+void drawNoData(QImage& picture, const LaneGeometry& geometry, const std::vector<bool>& noData) {
+    // Row by row over each run of such columns, as the picture lies in memory.
+    for (std::size_t c = 1; c + 1 < noData.size();) {
+        if (!noData[c]) {
+            ++c;
+            continue;
+        }
+        const std::size_t from = c;
+        while (c + 1 < noData.size() && noData[c]) ++c;
+        for (int y = 0; y < geometry.axisTop; ++y)
+            std::fill_n(pixel(picture, geometry.left + int(from) - 1, y), c - from,
+                        LaneColors::kNoData);
+    }
+}
+
 }  // namespace inputs_view

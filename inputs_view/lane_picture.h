@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <span>
+#include <vector>
 
 #include "sample_source.h"
 
@@ -53,6 +54,10 @@ struct LaneColors {
 // `inverted` swapped high for low. The lanes' names and the axis are drawn over it elsewhere.
 void drawLanes(QImage& picture, const LaneGeometry& geometry,
                std::span<const ColumnSummary> columns, std::uint8_t inverted);
+
+// Columns (counted as drawLanes counts them) without samples across a stretch of time: "bez
+// dat", from the top to the axis.
+void drawNoData(QImage& picture, const LaneGeometry& geometry, const std::vector<bool>& noData);
 
 // A column as the lanes show it, the inputs in `inverted` swapped high for low.
 ColumnSummary invertedColumn(ColumnSummary column, std::uint8_t inverted);

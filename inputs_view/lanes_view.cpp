@@ -50,10 +50,14 @@ SampleIndex LanesView::countOnAxis() const {
     return timed() ? std::min(shownCount(), source_.stampedCount()) : shownCount();
 }
 
-double LanesView::unitsPerSample() const {
-    if (axis_ == Axis::Samples) return 1;
+double LanesView::unitsPerSample() const { return axis_ == Axis::Samples ? 1 : periodNs_; }
+
+// Asked once for each change, not for every sample placed on the axis.
+void LanesView::estimatePeriod() {
+    if (axis_ == Axis::Samples || periodAtCount_ == shownCount()) return;
+    periodAtCount_ = shownCount();
     // A tenth of a second, a PICAXE's usual pace, until there is an estimate.
-    return double(source_.periodEstimateNs().value_or(100'000'000));
+    periodNs_ = double(source_.periodEstimateNs().value_or(100'000'000));
 }
 
 double LanesView::unitOf(SampleIndex k) const {
@@ -86,6 +90,8 @@ void LanesView::setAxis(Axis axis) {
     const SampleIndex from = firstAtOrAfter(first_), to = lastSampleInView();
     const bool following = following_;
     axis_ = axis;
+    periodAtCount_.reset();
+    estimatePeriod();
     if (to > from && !following)
         showRange(from, to);
     else
@@ -153,6 +159,7 @@ void LanesView::keepInBounds() {
 }
 
 void LanesView::changed() {
+    estimatePeriod();
     keepInBounds();
     pictureStale_ = true;
     update();
@@ -373,10 +380,7 @@ void LanesView::drawPicture() {
     picture_.setDevicePixelRatio(1);
     summarise(g);
     drawLanes(picture_, g, columns_, inverted_);
-    for (std::size_t c = 1; c + 1 < noData_.size(); ++c)  // "bez dat", in a grey of its own
-        if (noData_[c])
-            for (int y = 0; y < g.axisTop; ++y)
-                picture_.setPixel(g.left + int(c) - 1, y, LaneColors::kNoData);
+    drawNoData(picture_, g, noData_);
     picture_.setDevicePixelRatio(devicePixelRatioF());
     pictureStale_ = false;
     ++paintedPictures_;

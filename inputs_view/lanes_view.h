@@ -103,6 +103,7 @@ private:
     SampleIndex firstAtOrAfter(double unit) const;
     double extent() const;
     double unitsPerSample() const;
+    void estimatePeriod();
     void summariseTimed(const LaneGeometry& g);
     void drawAxis(QPainter& painter, const LaneGeometry& g) const;
     QString axisLabel(double unit, bool withDate) const;
@@ -133,6 +134,8 @@ private:
     std::vector<ColumnSummary> columns_;
     std::vector<bool> noData_;  // per device column, on a time axis: "bez dat"
     Axis axis_ = Axis::Samples;
+    double periodNs_ = 1e8;                     // the period estimate, on the axes that use it
+    std::optional<SampleIndex> periodAtCount_;  // the samples it was estimated over
     int paintedPictures_ = 0;
 
     std::optional<QPoint> dragFrom_;  // a right or Shift drag zooms to its range
