@@ -292,13 +292,13 @@ void Form1::stopForFullStore() {
     showNotice(storeFullBox_, fromUtf8(notice));
 }
 
-void Form1::repaintReceived() {
-    text4_->repaintNow();
-    if (inputs_ != nullptr) inputs_->tickEnded();
-}
+void Form1::repaintReceived() { text4_->repaintNow(); }
 
+// The inputs window takes a tick once its samples have their times; a tick that brought
+// nothing changes nothing there.
 void Form1::receivedTickEnded(const reading::TickStamp& stamp, std::size_t bytesRead) {
     hold_.tickEnded(stamp, bytesRead);
+    if (inputs_ != nullptr && bytesRead > 0) inputs_->tickEnded();
 }
 
 void Form1::receptionChanged(const reading::ReceptionEvent& event) {

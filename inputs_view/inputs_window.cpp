@@ -182,6 +182,8 @@ void InputsWindow::appended(std::size_t) {
 
 void InputsWindow::tickEnded() {
     if (lanes_->isFrozen()) return;
+    if (lanes_->axis() == LanesView::Axis::Seconds || lanes_->axis() == LanesView::Axis::TimeOfDay)
+        lanes_->samplesChanged();  // only samples with a time are on a time axis
     const SampleIndex to = samples_.sampleCount();
     std::optional<SampleIndex> first, last;
     for (SampleIndex k = lampsFrom_; k < to && !first; ++k)

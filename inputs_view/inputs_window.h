@@ -41,7 +41,8 @@ public:
 
     // The hold grew from byte `from` on.
     void appended(std::size_t from);
-    // A tick's drain ended: the lamps show what it brought.
+    // A tick's drain that brought bytes ended, and its samples have their times: the lamps
+    // show what it brought, and a time axis its samples.
     void tickEnded();
     void clearing();
     void cleared();

@@ -27,8 +27,8 @@ struct HeldInputsWindow {
         const std::size_t from = hold.lines().size();
         hold.append(bytes);
         window.appended(from);
-        window.tickEnded();
         hold.tickEnded(stamp(), bytes.size());
+        window.tickEnded();
     }
     reading::TickStamp stamp() const {
         return {now.monotonicMs * 1'000'000, now.wallClockMs * 1'000'000};
