@@ -5,7 +5,7 @@
 // axis and marks) on the sample axis and on the time axis, its median and 99th percentile;
 // the same for a hold with an edge in every column of every lane; a cursor update (the
 // figures between the cursors and the cursors over the lanes' last picture) and a hover's
-// figures; and opening the window.
+// figures; following the end as ticks come in; and opening the window.
 //
 // inputs_view_bench [SAMPLES [switch|edges]]
 #include <QApplication>
@@ -145,6 +145,33 @@ int main(int argc, char* argv[]) {
     }
     report("cursor update (figures and repaint)", cursor);
     report("hover figures", hover);
+
+    // Following the end while a tick's samples come in, at 10 samples a pixel and with the
+    // whole hold in view.
+    std::int64_t ns = 1'000'000'000 + std::int64_t(samples / kLinesATick + 1) * 100'000'000;
+    const auto following = [&](const char* what) {
+        std::vector<double> ticks;
+        std::string tick;
+        for (int i = 0; i < 100; ++i) {
+            tick.clear();
+            for (std::uint64_t k = 0; k < kLinesATick; ++k) tick += k % 64 ? "5\r\n" : "7\r\n";
+            clock.restart();
+            hold.append(tick);
+            ns += 100'000'000;
+            hold.tickEnded({ns, ns}, tick.size());
+            lanes.samplesChanged();
+            (void)lanes.grab();
+            ticks.push_back(msOf(clock));
+        }
+        report(what, ticks);
+    };
+    lanes.zoomToOneToOne();
+    lanes.zoomBy(80, lanes.width() - 1);
+    lanes.followEnd();
+    following("following, 10 samples a pixel (a tick)");
+    lanes.zoomToFit();
+    lanes.followEnd();
+    following("following, the whole hold in view (a tick)");
 
     std::vector<double> opening;
     for (int i = 0; i < 5; ++i) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace inputs_view {
@@ -45,10 +46,11 @@ QRgb* pixel(QImage& picture, int x, int y) {
     return reinterpret_cast<QRgb*>(picture.bits() + y * picture.bytesPerLine()) + x;
 }
 
-void drawHatch(QImage& picture, int x, int top, int bottom, int thickness) {
-    const int period = 4 * thickness;
+void drawHatch(QImage& picture, const LaneGeometry& g, int x, int top, int bottom) {
+    const long period = 4 * g.thickness;
     for (int y = top; y <= bottom; ++y)
-        if ((x + y) % period < thickness) *pixel(picture, x, y) = LaneColors::kGap;
+        if (((x - g.hatchOrigin + y) % period + period) % period < g.thickness)
+            *pixel(picture, x, y) = LaneColors::kGap;
 }
 
 void fillColumn(QImage& picture, int x, int top, int bottom, QRgb colour) {
@@ -80,7 +82,7 @@ void drawInputLane(QImage& picture, const LaneGeometry& g, std::span<const Colum
         const int x = g.left + static_cast<int>(c) - 1;
         const Level before = levelOf(columns[c - 1], input), level = levelOf(columns[c], input),
                     after = levelOf(columns[c + 1], input);
-        if (columns[c].hasGap) drawHatch(picture, x, high, low, t);
+        if (columns[c].hasGap) drawHatch(picture, g, x, high, low);
         if (level == Level::Both && isLevel(before) && isLevel(after) && before != after)
             fillColumn(picture, x, high, low, LaneColors::kLine);
         else if (level == Level::Both)
@@ -103,7 +105,7 @@ void drawValueLane(QImage& picture, const LaneGeometry& g, std::span<const Colum
     for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
         const int x = g.left + static_cast<int>(c) - 1;
         const ColumnSummary& column = columns[c];
-        if (column.hasGap) drawHatch(picture, x, lane.top(), lane.bottom(), g.thickness);
+        if (column.hasGap) drawHatch(picture, g, x, lane.top(), lane.bottom());
         if (!column.hasValue) {
             afterValue = false;
             continue;
@@ -122,20 +124,32 @@ void drawValueLane(QImage& picture, const LaneGeometry& g, std::span<const Colum
 
 void drawLanes(QImage& picture, const LaneGeometry& geometry,
                std::span<const ColumnSummary> columns, std::uint8_t inverted) {
-    picture.fill(LaneColors::kBackground);
-    {
-        QPainter painter(&picture);
-        for (int lane = 1; lane < 8; lane += 2)
-            painter.fillRect(0, geometry.laneTop(lane), geometry.width,
-                             geometry.laneTop(lane + 1) - geometry.laneTop(lane),
-                             QColor::fromRgba(LaneColors::kStripe));
-    }
+    fillBackground(picture, geometry, geometry.left,
+                   geometry.left + static_cast<int>(columns.size()) - 2);
     std::vector<ColumnSummary> shown(columns.size());
     std::ranges::transform(columns, shown.begin(), [inverted](const ColumnSummary& c) {
         return invertedColumn(c, inverted);
     });
     for (int input = 0; input < 8; ++input) drawInputLane(picture, geometry, shown, input);
     drawValueLane(picture, geometry, columns);
+}
+
+void fillBackground(QImage& picture, const LaneGeometry& geometry, int from, int to) {
+    QPainter painter(&picture);
+    painter.fillRect(from, 0, to - from, geometry.height,
+                     QColor::fromRgba(LaneColors::kBackground));
+    for (int lane = 1; lane < 8; lane += 2)
+        painter.fillRect(from, geometry.laneTop(lane), to - from,
+                         geometry.laneTop(lane + 1) - geometry.laneTop(lane),
+                         QColor::fromRgba(LaneColors::kStripe));
+}
+
+void scrollColumns(QImage& picture, const LaneGeometry& geometry, int columns) {
+    const int kept = geometry.width - geometry.left - columns;
+    for (int y = 0; y < geometry.height; ++y) {
+        QRgb* row = pixel(picture, geometry.left, y);
+        std::memmove(row, row + columns, static_cast<std::size_t>(kept) * sizeof(QRgb));
+    }
 }
 
 void drawNoData(QImage& picture, const LaneGeometry& geometry, const std::vector<bool>& noData) {

@@ -21,6 +21,8 @@ struct LaneGeometry {
     int thickness;  // of a level's line
     int left;       // where the columns begin, after the lanes' names
     int axisTop;    // where the time axis begins, under the lanes
+    // Where the gaps' hatching starts its pattern, so that it moves with the columns.
+    long hatchOrigin = 0;
     int width, height;
 
     int laneTop(int input) const { return top_ + input * unit_; }
@@ -50,7 +52,7 @@ struct LaneColors {
 };
 
 // Draws `columns` into `picture`: one per device column from geometry.left on, and one more on
-// either side, outside the picture, for the neighbours of its first and last; the inputs in
+// either side, outside what is drawn, for the neighbours of its first and last; the inputs in
 // `inverted` swapped high for low. The lanes' names and the axis are drawn over it elsewhere.
 void drawLanes(QImage& picture, const LaneGeometry& geometry,
                std::span<const ColumnSummary> columns, std::uint8_t inverted);
@@ -58,6 +60,11 @@ void drawLanes(QImage& picture, const LaneGeometry& geometry,
 // Columns (counted as drawLanes counts them) without samples across a stretch of time: "bez
 // dat", from the top to the axis.
 void drawNoData(QImage& picture, const LaneGeometry& geometry, const std::vector<bool>& noData);
+
+// The lanes' background (every other lane striped) in device columns [from, to).
+void fillBackground(QImage& picture, const LaneGeometry& geometry, int from, int to);
+// Moves the columns `columns` to the left, for new ones on the right.
+void scrollColumns(QImage& picture, const LaneGeometry& geometry, int columns);
 
 // A column as the lanes show it, the inputs in `inverted` swapped high for low.
 ColumnSummary invertedColumn(ColumnSummary column, std::uint8_t inverted);

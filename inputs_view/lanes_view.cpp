@@ -124,13 +124,15 @@ void LanesView::samplesChanged() {
         frozenCount_.reset();
         following_ = true;
         emit cursorsChanged();
+        changed();
+        return;
     }
-    changed();
+    changed(following_);
 }
 
 void LanesView::setInverted(std::uint8_t inverted) {
     inverted_ = inverted;
-    pictureStale_ = true;
+    pictureStale_ = fullRedraw_ = true;
     update();
 }
 
@@ -147,21 +149,33 @@ void LanesView::setFrozen(bool frozen) {
     changed();
 }
 
+// Following on the sample axis, a column wider than a sample holds a whole number of them, so
+// that the columns' edges stay where they were as the view moves on by whole columns.
+double LanesView::wholeSamples(double perColumn) const {
+    if (timed() || perColumn <= 1) return perColumn;
+    return std::ceil(perColumn - 1e-9);
+}
+
 void LanesView::keepInBounds() {
     const int columns = std::max(1, geometry().columns());
     const double count = extent();
     const double sample = unitsPerSample();
     const double fewest = sample / (kMostPixelsPerSample * devicePixelRatioF());
-    const double most = std::max(count / columns, sample / (kOneToOnePixels * devicePixelRatioF()));
-    perColumn_ = std::clamp(perColumn_, fewest, most);
+    const double most =
+        std::max(std::ceil(count / columns), sample / (kOneToOnePixels * devicePixelRatioF()));
+    perColumn_ = std::clamp(following_ ? wholeSamples(perColumn_) : perColumn_, fewest, most);
     const double lastFirst = std::max(0.0, count - columns * perColumn_);
     first_ = following_ ? lastFirst : std::clamp(first_, 0.0, lastFirst);
+    // Following on the sample axis, the view moves by whole columns: what is drawn moves with it.
+    if (following_ && !timed() && perColumn_ >= 1)
+        first_ = std::ceil(first_ / perColumn_) * perColumn_;
 }
 
-void LanesView::changed() {
+void LanesView::changed(bool onlyFollowed) {
     estimatePeriod();
     keepInBounds();
     pictureStale_ = true;
+    fullRedraw_ = fullRedraw_ || !onlyFollowed;
     update();
     emit viewChanged();
 }
@@ -303,10 +317,13 @@ int LanesView::inputAt(int y) const {
 }
 
 // One column of summaries per device column, and one more on either side for their neighbours.
-void LanesView::summarise(const LaneGeometry& g) {
+// From column `fromColumn` on (-1: all); columns_[c + 1] is column c.
+void LanesView::summarise(const LaneGeometry& g, int fromColumn) {
     const int columns = std::max(0, g.columns());
-    columns_.assign(columns + 2, ColumnSummary{});
-    noData_.assign(columns + 2, false);
+    if (fromColumn < 0) {
+        columns_.assign(columns + 2, ColumnSummary{});
+        noData_.assign(columns + 2, false);
+    }
     const SampleIndex count = countOnAxis();
     if (columns == 0 || count == 0) return;
     if (timed()) {
@@ -320,9 +337,9 @@ void LanesView::summarise(const LaneGeometry& g) {
                        : std::min<SampleIndex>(count, static_cast<SampleIndex>(at));
     };
     if (perColumn_ >= 1) {
-        std::vector<SampleIndex> edges(columns + 3);
-        for (int c = -1; c <= columns + 1; ++c) edges[c + 1] = edgeAt(c);
-        source_.columns(edges, columns_);
+        std::vector<SampleIndex> edges;
+        for (int c = fromColumn; c <= columns + 1; ++c) edges.push_back(edgeAt(c));
+        source_.columns(edges, std::span(columns_).subspan(fromColumn + 1));
         return;
     }
     // Zoomed in, a sample spans several columns: each is summarised once.
@@ -374,15 +391,45 @@ void LanesView::summariseTimed(const LaneGeometry& g) {
 }
 
 void LanesView::drawPicture() {
-    const LaneGeometry g = geometry();
+    LaneGeometry g = geometry();
+    // The hatching moves with the columns it is drawn in, counted from the first sample.
+    if (!timed() && perColumn_ >= 1) g.hatchOrigin = g.left - std::lround(first_ / perColumn_);
+    const int columns = g.columns();
+    const double moved = (first_ - drawnFirst_) / perColumn_;
+    const long shift = std::lround(moved);
+    // Following the end, only the columns that came in are drawn, as the text box does.
+    const bool scroll = !fullRedraw_ && picture_.size() == QSize(g.width, g.height) &&
+                        drawnScale_ == devicePixelRatioF() && !timed() && perColumn_ >= 1 &&
+                        perColumn_ == std::floor(perColumn_) && perColumn_ == drawnPerColumn_ &&
+                        std::abs(moved - double(shift)) < 1e-6 && shift >= 0 && shift < columns;
     if (picture_.size() != QSize(g.width, g.height))
         picture_ = QImage(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
     picture_.setDevicePixelRatio(1);
-    summarise(g);
-    drawLanes(picture_, g, columns_, inverted_);
-    drawNoData(picture_, g, noData_);
+    if (scroll) {
+        scrollColumns(picture_, g, int(shift));
+        std::move(columns_.begin() + shift, columns_.end(), columns_.begin());
+        // From the column that held the last sample drawn (it may have grown), and the one
+        // before it, whose right neighbour changed.
+        const double lastDrawn = (double(drawnCount_) - first_) / perColumn_;
+        const int from = std::clamp(int(std::floor(lastDrawn)) - 1, 0, columns - int(shift) - 1);
+        summarise(g, from);
+        LaneGeometry part = g;
+        part.left = g.left + from;
+        drawLanes(picture_, part, std::span(columns_).subspan(from), inverted_);
+        drawnColumns_ = columns - from;
+    } else {
+        summarise(g, -1);
+        fillBackground(picture_, g, 0, g.left);
+        drawLanes(picture_, g, columns_, inverted_);
+        drawNoData(picture_, g, noData_);
+        drawnColumns_ = columns;
+    }
     picture_.setDevicePixelRatio(devicePixelRatioF());
-    pictureStale_ = false;
+    drawnFirst_ = first_;
+    drawnPerColumn_ = perColumn_;
+    drawnCount_ = shownCount();
+    drawnScale_ = devicePixelRatioF();
+    pictureStale_ = fullRedraw_ = false;
     ++paintedPictures_;
 }
 

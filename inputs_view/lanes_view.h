@@ -71,6 +71,8 @@ public:
     // changes in it.
     QString description() const;
     int paintedPictures() const { return paintedPictures_; }
+    // How many columns the last picture drew: all, or those that came in while following.
+    int drawnColumns() const { return drawnColumns_; }
     // The lanes as last drawn, in device pixels, drawn now if they were stale.
     const QImage& picture();
     LaneGeometry geometry() const;
@@ -108,12 +110,15 @@ private:
     void drawAxis(QPainter& painter, const LaneGeometry& g) const;
     QString axisLabel(double unit, bool withDate) const;
     QString axisTitle() const;
-    void summarise(const LaneGeometry& g);
+    void summarise(const LaneGeometry& g, int fromColumn);
     void drawPicture();
     void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const;
     void drawMarks(QPainter& painter, const LaneGeometry& g) const;
     void keepInBounds();
-    void changed();  // the view moved or zoomed: a new picture
+    double wholeSamples(double perColumn) const;
+    // The view moved or zoomed, or samples came: a new picture, in whole unless only the end
+    // was followed.
+    void changed(bool onlyFollowed = false);
     void stopFollowing();
     // The sample a click at logical x means, moved onto an edge within a few pixels.
     std::optional<SampleIndex> snapped(int x, int y) const;
@@ -131,6 +136,11 @@ private:
 
     QImage picture_;  // the lanes without names, axis or marks
     bool pictureStale_ = true;
+    bool fullRedraw_ = true;                      // not only moved on by following
+    double drawnFirst_ = 0, drawnPerColumn_ = 0;  // of the picture as drawn
+    SampleIndex drawnCount_ = 0;
+    qreal drawnScale_ = 0;
+    int drawnColumns_ = 0;
     std::vector<ColumnSummary> columns_;
     std::vector<bool> noData_;  // per device column, on a time axis: "bez dat"
     Axis axis_ = Axis::Samples;

@@ -214,3 +214,39 @@ TEST(LanesPicture, AnInvertedInputIsDrawnSwapped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Following the end, only the columns that came in are drawn; the picture is the one a whole
+// redraw makes.
+TEST(LanesPicture, FollowingDrawsOnlyTheNewColumnsAndTheSamePicture) {
+    HeldInputsWindow held;
+    const std::vector<int> codes = knownStream(9000);
+    std::size_t sent = 6000;
+    held.tick(textOf(std::vector<int>(codes.begin(), codes.begin() + sent)));
+    auto& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_F);
+    QTest::keyClick(&lanes, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_GE(lanes.samplesPerPixel() / lanes.devicePixelRatioF(), 1);
+    (void)lanes.picture();
+    for (const std::size_t more : {37u, 1u, 400u, 5u}) {
+        held.tick(textOf(std::vector<int>(codes.begin() + sent, codes.begin() + sent + more)));
+        sent += more;
+        const QImage scrolled = lanes.picture().copy();
+        const int drawn = lanes.drawnColumns();
+        EXPECT_LT(drawn, lanes.geometry().columns()) << more;
+        lanes.setInverted(0);  // the same picture, drawn whole
+        const QImage& whole = lanes.picture();
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (whole.pixel(x, y) != scrolled.pixel(x, y) && differ++ == 0)
+                    firstX = x, firstY = y;
+        EXPECT_EQ(differ, 0) << more << " more: first at " << firstX << "," << firstY;
+        EXPECT_EQ(lanes.drawnColumns(), lanes.geometry().columns());
+        expectAsReference(lanes, std::vector<int>(codes.begin(), codes.begin() + sent), "followed");
+    }
+}
+
+}  // namespace
