@@ -12,10 +12,14 @@
 namespace form {
 
 PortTooltips::PortTooltips(QComboBox* combo, FactsOf factsOf)
-    : QObject(combo), combo_(combo), list_(combo->view()), factsOf_(std::move(factsOf)) {
+    : QObject(combo),
+      combo_(combo),
+      list_(combo->view()),
+      entries_(combo->view()->viewport()),
+      factsOf_(std::move(factsOf)) {
     combo_->installEventFilter(this);
-    list_->installEventFilter(this);                       // the list, as it pops up
-    combo_->view()->viewport()->installEventFilter(this);  // its entries' tooltips, as shown
+    list_->installEventFilter(this);     // the list, as it pops up
+    entries_->installEventFilter(this);  // its entries' tooltips, as they are shown
     // Kept up to date as the box changes too: the tooltip is what screen readers give as its
     // description, also to one who never points at it.
     connect(combo_, &QComboBox::currentTextChanged, this, &PortTooltips::describeBox);
@@ -34,11 +38,10 @@ bool PortTooltips::eventFilter(QObject* watched, QEvent* event) {
     else if (event->type() == QEvent::Show && watched == list_)
         for (int i = 0; i < combo_->count(); ++i)
             combo_->setItemData(i, describe(combo_->itemText(i), false), Qt::ToolTipRole);
-    else if (QAbstractItemView* view = combo_->view();
-             event->type() == QEvent::ToolTip && watched == view->viewport()) {
+    else if (event->type() == QEvent::ToolTip && watched == entries_) {
         const auto& help = static_cast<const QHelpEvent&>(*event);
-        showToolTip(help, view->viewport(),
-                    view->indexAt(help.pos()).data(Qt::ToolTipRole).toString());
+        showToolTip(help, entries_,
+                    combo_->view()->indexAt(help.pos()).data(Qt::ToolTipRole).toString());
         return true;
     }
     return false;

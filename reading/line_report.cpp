@@ -139,7 +139,7 @@ bool namesComPort(const std::string& device, const std::string& com) {
     return said == com || said.starts_with(com + " (") || said.ends_with("(" + com + ")");
 }
 
-// The number that reaches the device `named` by `names`, 0 when none does.
+// The first number whose device `names` takes for the one meant, 0 when none is.
 template <typename Names>
 std::int16_t portReaching(const DeviceOfPort& deviceOf, Names names) {
     for (std::int16_t port = 1; port <= kPortCount; ++port)
