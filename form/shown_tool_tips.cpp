@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shown_tool_tips.h"
 
+#include <algorithm>
+
 #include <QHelpEvent>
 #include <QStringList>
 #include <QToolTip>
@@ -42,7 +44,8 @@ void addWord(QStringList& lines, QString& line, QString word) {
                 flush();
                 continue;
             }
-            cut = kToolTipLineLength;  // no place to break it in a whole line
+            cut = kToolTipLineLength;                    // no place to break it in a whole line
+            if (word[cut - 1].isHighSurrogate()) --cut;  // nor between a character's halves
         }
         append(word.left(cut));
         flush();
@@ -75,10 +78,10 @@ void showToolTip(const QHelpEvent& event, QWidget* widget, const QString& plain)
 }
 
 bool ShownToolTips::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     // One without a tooltip lets its parent show one, as Qt does.
-    if (event->type() != QEvent::ToolTip || widget == nullptr || widget->toolTip().isEmpty())
-        return false;
+    if (widget == nullptr || widget->toolTip().isEmpty()) return false;
     showToolTip(static_cast<const QHelpEvent&>(*event), widget, widget->toolTip());
     return true;
 }

@@ -23,8 +23,7 @@ std::string identityText(const DeviceIdentity& identity) {
         case Kind::Absent: return "nepřipojeno";
         case Kind::BuiltIn: return "port počítače";
         case Kind::Usb: return identity.name.empty() ? "USB adaptér" : identity.name;
-        case Kind::Bluetooth:
-            return "port Bluetooth, ne kabel: Start se k zařízení připojuje až několik sekund";
+        case Kind::Bluetooth: return "port Bluetooth, ne kabel";
         case Kind::Management: return "port vzdálené správy počítače (Intel AMT), ne kabel";
         case Kind::NoDevice:
         case Kind::Other: return {};

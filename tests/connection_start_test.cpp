@@ -200,9 +200,7 @@ TEST_F(ConnectionStart, TheOpenPortIsNamedAsTheUserKnowsIt) {
         {{Kind::Usb, ""}, "COM1: /dev/ttyUSB0 – USB adaptér"},
         {{Kind::BuiltIn, ""}, "COM1: /dev/ttyUSB0 – port počítače"},
         {{Kind::Other, ""}, "COM1: /dev/ttyUSB0"},
-        {{Kind::Bluetooth, ""},
-         "COM1: /dev/ttyUSB0 – port Bluetooth, ne kabel: Start se k zařízení připojuje až "
-         "několik sekund"},
+        {{Kind::Bluetooth, ""}, "COM1: /dev/ttyUSB0 – port Bluetooth, ne kabel"},
         {{Kind::Management, ""},
          "COM1: /dev/ttyUSB0 – port vzdálené správy počítače (Intel AMT), ne kabel"},
     };

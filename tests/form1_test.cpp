@@ -402,7 +402,7 @@ TEST_F(Form1Test, ATypedDeviceManagerNumberSaysWhichPortReachesIt) {
         "(COM12)");
     EXPECT_EQ(tooltipFor("3 COM3"),
               "COM3: Standardní sériový port přes propojení Bluetooth (COM3) – port Bluetooth, ne "
-              "kabel: Start se k zařízení připojuje až několik sekund");
+              "kabel");
     EXPECT_EQ(tooltipFor("16"), "„16“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.");
     EXPECT_EQ(tooltipFor("COM1"),
               "„COM1“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.");
