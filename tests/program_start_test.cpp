@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -158,8 +158,9 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
     // No display at all: were a window opened, these would fail.
     const Outcome help = run({"--help"}, "", "");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Použití: cd4021-reader [--help | --version | "
-                                     "--data-folder=documents]\n"))
+    EXPECT_TRUE(
+        help.out.starts_with("Použití: cd4021-reader [--help | --version | "
+                             "--data-folder=documents]\n"))
         << help.out;
     const Outcome version = run({"--version"}, "", "");
     EXPECT_EQ(version.status, 0);
