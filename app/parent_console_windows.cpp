@@ -23,13 +23,14 @@ void restoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
 
 void useParentConsole() {
     const bool output = leadsSomewhere(STD_OUTPUT_HANDLE), error = leadsSomewhere(STD_ERROR_HANDLE);
-    if (output && error) return;
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    if (!output) std::freopen("CONOUT$", "w", stdout);
-    if (!error) std::freopen("CONOUT$", "w", stderr);
-    // The texts are UTF-8; the console's own code page is given back when the program ends,
-    // as the console goes on serving the shell.
+    if (!(output && error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!output) std::freopen("CONOUT$", "w", stdout);
+        if (!error) std::freopen("CONOUT$", "w", stderr);
+    }
+    // The texts are UTF-8, which a console shows right only in its UTF-8 code page; its own is
+    // given back when the program ends, as the console goes on serving the shell.
     consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage == 0) return;  // no console
     SetConsoleOutputCP(CP_UTF8);
     std::atexit(restoreConsoleCodePage);
 }
