@@ -130,6 +130,24 @@ xdotool windowfocus --sync "$window" key alt+F4
 timeout 30 tail --pid="$running" -f /dev/null || fail "the program did not close on Alt+F4"
 wineserver -w
 
+# A file still held open at the uninstall (here by a find.exe that appends to it what it reads
+# from a pipe): the uninstaller ends non-zero and keeps itself and its entry, so that it can be
+# run again, which then removes everything.
+held="$unix_folder/licence/zlib.txt"
+exec 7> >(wine cmd /c "find \"x\" >> $folder\\licence\\zlib.txt" >/dev/null 2>&1)
+for _ in $(seq 300); do
+  find /proc/[0-9]*/fd -lname "$(realpath "$held")" 2>/dev/null | grep -q . && break
+  sleep 0.1
+done
+status=0
+wine "$unix_folder/uninstall.exe" /S "_?=$folder" || status=$?
+exec 7>&-
+wineserver -w
+[ "$status" -ne 0 ] || fail "the uninstaller reported success with a file left"
+[ -e "$unix_folder/uninstall.exe" ] || fail "the uninstaller removed itself with a file left"
+wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry went with a file left"
+echo "ok: with a file held, the uninstaller ends with status $status and keeps itself and its entry"
+
 uninstaller=$(wine reg query "$key" /v QuietUninstallString | tr -d '\r' |
               sed -n 's/.*REG_SZ *"\(.*\)" \/S$/\1/p')
 wine "$uninstaller" /S
