@@ -26,6 +26,7 @@ ManifestSupportedOS Win10
 !endif
 
 Name "${NAME}"
+BrandingText "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\cd4021-reader"
 
