@@ -42,7 +42,8 @@ public:
     void appendReceived(std::string_view bytes) override;
     void repaintReceived() override;
     void clearReceived() override;
-    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override;
+    std::size_t receivedSize() const override;
+    bool writeReceived(int fd) const override;
     void reportSaveFailure(std::string_view file, std::string_view reason) override;
     void endProgram() override;
 

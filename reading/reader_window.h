@@ -2,6 +2,7 @@
 // What the reading logic needs of the window, and what it keeps between events.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,6 @@
 #include "reception.h"
 #include "serial_line.h"
 #include "serial_settings.h"
-#include "write_all.h"
 
 namespace reading {
 
@@ -37,9 +37,10 @@ public:
     virtual void appendReceived(std::string_view bytes) = 0;
     virtual void repaintReceived() = 0;
     virtual void clearReceived() = 0;
-    // Writes the received text to `fd` at its offset, running `afterEachPiece` after each piece
-    // of it: false, with errno set, on a failure.
-    virtual bool writeReceived(int fd, const AfterEachPiece& afterEachPiece) const = 0;
+    // The received text's length in bytes, and the text written to `fd` at its offset: false,
+    // with errno set, on a failure.
+    virtual std::size_t receivedSize() const = 0;
+    virtual bool writeReceived(int fd) const = 0;
     // Tells the user that `file` (DATA.TXT's full path) could not be written, and why (in
     // Czech), without waiting for them.
     virtual void reportSaveFailure(std::string_view file, std::string_view reason) = 0;

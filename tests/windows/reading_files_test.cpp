@@ -124,7 +124,7 @@ TEST(WindowsValueLog, SavesInAWorkingFolderTheCodePageCantNameAndNamesItRight) {
 TEST(WindowsValueLog, FailedAppendIsCutBackToTheFileBefore) {
     TempDir dir;
     EXPECT_FALSE(reading::appendWhole("DATA.TXT", writing("first\r\n"), "").failure);
-    const auto failing = [](int fd, const reading::AfterEachPiece&) {
+    const auto failing = [](int fd) {
         (void)reading::writeAll(fd, "half a rec");
         errno = ENOSPC;
         return false;
