@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "in_child.h"
+#include "same_bytes.h"
 #include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
@@ -59,8 +60,7 @@ void expectOnlyWholeRecords(const std::string& file) {
     std::string rebuilt;
     for (const SavedRecord& record : savedRecords(file))
         rebuilt += "CAS ZAPISU : " + record.time + "\r\nZAPIS HODNOT : \r\n" + record.text + "\r\n";
-    EXPECT_EQ(rebuilt.size(), file.size());
-    EXPECT_TRUE(rebuilt == file);
+    EXPECT_TRUE(sameBytes(file, rebuilt));
 }
 
 // One byte through a pipe, from a child to the test.
@@ -79,26 +79,30 @@ struct SaveKilled : testing::Test {
 
     void SetUp() override { std::ofstream("DATA.TXT", std::ios::binary) << kBefore; }
 
-    // The save after the killed one: only whole records, the killed one there whole or not at
-    // all, said only when it was cut back, and no note left.
+    // The save after the killed one: only whole records; the killed one cut back, and said,
+    // when it had reached the file only in part, and left as it is when wholly or not at all;
+    // no note left.
     void saveNextAndCheck(const std::string& killedWhole) {
+        const std::uintmax_t killedAt = fs::file_size("DATA.TXT");
         const reading::SaveOutcome outcome =
             reading::appendWhole("DATA.TXT", writing(kNext), notes);
         const std::string file = fileBytes("DATA.TXT");
         EXPECT_FALSE(outcome.failure);
         expectOnlyWholeRecords(file);
-        if (file == kBefore + kNext) {
-            if (outcome.earlierSave) {
-                EXPECT_NE(outcome.earlierSave->find("zkrácen zpět"), std::string::npos)
-                    << *outcome.earlierSave;
-                ++cutBack;
-            } else {
-                ++untouched;
-            }
-        } else {
-            EXPECT_TRUE(file == kBefore + killedWhole + kNext) << file.size() << " bytes";
+        if (killedAt == kBefore.size()) {
+            EXPECT_TRUE(sameBytes(file, kBefore + kNext));
+            EXPECT_FALSE(outcome.earlierSave) << *outcome.earlierSave;
+            ++untouched;
+        } else if (killedAt == kBefore.size() + killedWhole.size()) {
+            EXPECT_TRUE(sameBytes(file, kBefore + killedWhole + kNext));
             EXPECT_FALSE(outcome.earlierSave) << *outcome.earlierSave;
             ++whole;
+        } else {
+            EXPECT_TRUE(sameBytes(file, kBefore + kNext)) << "killed at " << killedAt << " bytes";
+            ASSERT_TRUE(outcome.earlierSave);
+            EXPECT_NE(outcome.earlierSave->find("zkrácen zpět"), std::string::npos)
+                << *outcome.earlierSave;
+            ++cutBack;
         }
         EXPECT_TRUE(fs::is_empty(notes));
         std::ofstream("DATA.TXT", std::ios::binary) << kBefore;

@@ -21,6 +21,7 @@
 #include "failed_write_signals.h"
 #include "fakes.h"
 #include "in_child.h"
+#include "same_bytes.h"
 #include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
@@ -281,7 +282,7 @@ TEST_F(CutShort, TheNextSaveCutsItBackAndSaysSo) {
     EXPECT_NE(outcome.earlierSave->find("zkrácen zpět na " + std::to_string(before.size())),
               std::string::npos)
         << *outcome.earlierSave;
-    EXPECT_EQ(saved(), before + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\nnew\r\n");
+    EXPECT_TRUE(sameBytes(saved(), before + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\nnew\r\n"));
     EXPECT_FALSE(notesLeft());
 }
 
@@ -312,9 +313,9 @@ TEST_F(CutShort, AFileChangedSinceIsLeftAsItIsAndTheNextRecordStartsOnANewLine) 
         EXPECT_EQ(outcome.earlierSave.has_value(), row.said);
         if (row.said) {
             EXPECT_NE(outcome.earlierSave->find("zůstal, jak je"), std::string::npos);
-            EXPECT_EQ(saved(), changed + "\r\n" + next);
+            EXPECT_TRUE(sameBytes(saved(), changed + "\r\n" + next));
         } else {
-            EXPECT_EQ(saved(), changed + next);
+            EXPECT_TRUE(sameBytes(saved(), changed + next));
         }
         EXPECT_FALSE(notesLeft());
     }
