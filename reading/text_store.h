@@ -39,8 +39,7 @@ public:
     std::size_t size() const { return size_; }
 
     // Writes bytes [from, to) to `fd` at its offset, holding no more of them in memory than a
-    // megabyte at a time, and runs `afterEachPiece` after each megabyte.
-    // False, with errno set, when a write or `afterEachPiece` fails.
+    // megabyte at a time. False, with errno set, when a write fails.
     bool writeTo(int fd, std::size_t from, std::size_t to) const;
 
     // Once after the bytes began to go to memory: the folder, and the error that sent them there.

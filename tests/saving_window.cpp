@@ -25,7 +25,8 @@ int main(int argc, char* argv[]) {
     testpty::Pty device;
     testpty::mapPort(1, device.devicePath());
     serial::Rs232Library library;
-    form::Form1 form(library);
+    hold::ReceivedHold received;
+    form::Form1 form(received, library);
     form.findChild<QPushButton*>("Command1")->click();
     const std::string sent = valuesToSend(megabytes << 20);
     std::thread writer = device.sendFromAnotherThread(sent, 4096);
