@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reading logic's Windows files, on Wine's Win32: the store's file in %LOCALAPPDATA%, the
-// value log's lock and cut, a save ended by TerminateProcess and cut back at the next, all of
-// them also in folders whose names the ANSI code page can't hold; and the advice for a port the
-// user may not open.
+// value log's lock and cut, a save ended by TerminateProcess and cut back at the next, the save's
+// note refusing a folder in its place, all of them also in folders whose names the ANSI code
+// page can't hold; and the advice for a port the user may not open.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,7 +130,7 @@ TEST(WindowsValueLog, FailedAppendIsCutBackToTheFileBefore) {
         errno = ENOSPC;
         return false;
     };
-    const reading::SaveOutcome outcome = reading::appendWhole("DATA.TXT", failing, "");
+    const reading::SaveOutcome outcome = reading::appendWhole("DATA.TXT", {"", 10, failing}, "");
     ASSERT_TRUE(outcome.failure);
     EXPECT_NE(outcome.failure->find("Na disku není místo."), std::string::npos);
     EXPECT_EQ(fileBytes("DATA.TXT"), "first\r\n");
@@ -153,21 +154,24 @@ TEST(WindowsValueLog, FileLockedByAnotherProgramIsRefusedUntouched) {
 }
 
 // What TerminateProcess ends part way, as nothing in the program can catch it: the test runs
-// itself with --save-then-die NOTE_FOLDER in DATA.TXT's folder. The note's folder has a name
-// that the ANSI code page can't hold, as a user's %LOCALAPPDATA% may.
+// itself with --save-then-die NOTE_FOLDER in DATA.TXT's folder, which writes three of a record's
+// four megabytes. The note's folder has a name that the ANSI code page can't hold, as a user's
+// %LOCALAPPDATA% may.
 constexpr std::string_view kBefore = "CAS ZAPISU : 00:00:00\r\nZAPIS HODNOT : \r\nearlier\r\n";
+constexpr std::string_view kHeader = "CAS ZAPISU : 01:00:00\r\nZAPIS HODNOT : \r\n";
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 int saveThenDie(const char* noteFolder) {
-    reading::appendWhole(
-        "DATA.TXT",
-        [](int fd, const reading::AfterEachPiece& after) {
-            for (int piece = 0; piece < 3; ++piece)
-                if (!reading::writeAll(fd, std::string(kPiece, 'p')) || !after()) return false;
-            TerminateProcess(GetCurrentProcess(), 9);
-            return true;
-        },
-        noteFolder);
+    reading::appendWhole("DATA.TXT",
+                         {std::string(kHeader), 4 * kPiece + 2,
+                          [](int fd) {
+                              for (int piece = 0; piece < 3; ++piece)
+                                  if (!reading::writeAll(fd, repeated("137\r\n", kPiece)))
+                                      return false;
+                              TerminateProcess(GetCurrentProcess(), 9);
+                              return true;
+                          }},
+                         noteFolder);
     return 0;
 }
 
@@ -192,7 +196,7 @@ struct WindowsCutShort : testing::Test {
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
         ASSERT_EQ(status, 9u);
-        ASSERT_EQ(fileBytes("DATA.TXT").size(), kBefore.size() + 3 * kPiece);
+        ASSERT_EQ(fileBytes("DATA.TXT").size(), kBefore.size() + kHeader.size() + 3 * kPiece);
     }
 };
 
@@ -208,15 +212,40 @@ TEST_F(WindowsCutShort, TheNextSaveCutsItBackAndSaysSo) {
     EXPECT_TRUE(fs::is_empty(notesFolder));
 }
 
-TEST_F(WindowsCutShort, AFileWrittenToSinceIsLeftAsItIs) {
-    Sleep(20);  // a later write time than the mark, at NTFS's 100 ns
-    std::ofstream("DATA.TXT", std::ios::binary | std::ios::app) << "added by hand";
-    const std::string found = fileBytes("DATA.TXT");
+TEST_F(WindowsCutShort, AFileShortenedSinceIsLeftAsItIsAndTheNextRecordStartsOnANewLine) {
+    const std::string shortened(kBefore.substr(0, kBefore.size() - 4));
+    std::ofstream("DATA.TXT", std::ios::binary) << shortened;
     const reading::SaveOutcome outcome =
         reading::appendWhole("DATA.TXT", writing("new\r\n"), notes);
     ASSERT_TRUE(outcome.earlierSave);
     EXPECT_NE(outcome.earlierSave->find("zůstal, jak je"), std::string::npos);
-    EXPECT_EQ(fileBytes("DATA.TXT"), found + "new\r\n");
+    EXPECT_EQ(fileBytes("DATA.TXT"), shortened + "\r\nnew\r\n");
+}
+
+// A folder where the note goes, by the name Windows' file identity gives it: neither used nor
+// removed, and said.
+TEST(WindowsSaveNote, AFolderInItsPlaceIsNeitherUsedNorRemovedAndIsSaid) {
+    TempDir dir;
+    std::ofstream("DATA.TXT", std::ios::binary) << "137\r\n1";
+    const HANDLE data = CreateFileW(L"DATA.TXT", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION file{};
+    ASSERT_TRUE(GetFileInformationByHandle(data, &file));
+    CloseHandle(data);
+    const std::uint64_t index =
+        static_cast<std::uint64_t>(file.nFileIndexHigh) << 32 | file.nFileIndexLow;
+    const fs::path notes = dir.path() / kUnicodeFolderName;
+    const fs::path note =
+        notes / ("save-" + std::to_string(file.dwVolumeSerialNumber) + "-" + std::to_string(index));
+    fs::create_directories(note);
+    const reading::SaveOutcome outcome =
+        reading::appendWhole("DATA.TXT", writing("new\r\n"), utf8Of(notes));
+    EXPECT_FALSE(outcome.failure);
+    ASSERT_TRUE(outcome.earlierSave);
+    EXPECT_NE(outcome.earlierSave->find("je složka, ne obyčejný soubor"), std::string::npos)
+        << *outcome.earlierSave;
+    EXPECT_EQ(fileBytes("DATA.TXT"), "137\r\n1\r\nnew\r\n");
+    EXPECT_TRUE(fs::is_directory(note));
 }
 
 TEST(WindowsPort, NoPermissionAsksTheAdministrator) {
