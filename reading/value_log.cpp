@@ -176,12 +176,12 @@ std::string earlierSaveNotice(const EarlierSave& earlier, bool onANewLine) {
     return {};
 }
 
-// Whether the file's last bytes end a line, or it is empty: read only when an earlier save may
-// have left a record cut short that could not be cut back.
-bool endsALine(int fd, std::uint64_t length) {
-    if (length == 0) return true;
+// What the file's last line lacks of its CR LF: nothing after a whole record (and for an empty
+// file, or one whose last byte can't be read), LF after a lone CR, else both.
+std::string_view lineEndLacking(int fd, std::uint64_t length) {
     std::string last;
-    return append_file::readAt(fd, length - 1, 1, last) && last == "\n";
+    if (length == 0 || !append_file::readAt(fd, length - 1, 1, last) || last == "\n") return {};
+    return last == "\r" ? kRecordEnd.substr(1) : kRecordEnd;
 }
 
 std::string recordHeader(TimeOfDay time) {
@@ -226,11 +226,11 @@ SaveOutcome appendWhole(const char* path, const Appending& appending,
         append_file::closeFile(fd);
         return outcome;
     }
-    // So that a record never starts in the middle of a value that a cut short one left.
-    const bool onANewLine = (earlier.found == EarlierSave::Found::LeftAlone ||
-                             earlier.found == EarlierSave::Found::NotANote) &&
-                            !endsALine(fd, planned.lengthBefore);
-    if (onANewLine) planned.head.insert(0, kRecordEnd);
+    // So that a record never starts in the middle of a line: one that a record cut short left
+    // where it could not be cut back (or was not found), or someone else's.
+    const std::string_view lineEnd = lineEndLacking(fd, planned.lengthBefore);
+    const bool onANewLine = !lineEnd.empty();
+    planned.head.insert(0, lineEnd);
     if (earlier.found != EarlierSave::Found::Nothing)
         outcome.earlierSave = earlierSaveNotice(earlier, onANewLine);
     planned.lengthAfter = planned.lengthBefore + planned.head.size() + appending.restSize;

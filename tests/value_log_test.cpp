@@ -88,10 +88,18 @@ TEST_F(ValueLog, BytesComeBackUnchanged) {
     EXPECT_EQ(saved(), "CAS ZAPISU : 01:02:03\r\nZAPIS HODNOT : \r\n" + window.received + "\r\n");
 }
 
-TEST_F(ValueLog, ExistingFileIsAppendedTo) {
-    std::ofstream(dir.path() / "DATA.TXT", std::ios::binary) << "earlier\r\n";
-    reading::saveValue(window, fixedClock(1, 1, 1));
-    EXPECT_EQ(saved(), "earlier\r\nCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+// Appended to as it is, except that a record starts on a line of its own, whatever wrote the
+// file's last line (a record cut short, an editor): the one part of the file a save reads.
+TEST_F(ValueLog, ExistingFileIsAppendedToOnALineOfItsOwn) {
+    const struct {
+        std::string there, lineEnd;
+    } rows[] = {{"earlier\r\n", ""}, {"earlier", "\r\n"}, {"earlier\r", "\n"}, {"1\n", ""}};
+    for (const auto& row : rows) {
+        std::ofstream(dir.path() / "DATA.TXT", std::ios::binary) << row.there;
+        reading::saveValue(window, fixedClock(1, 1, 1));
+        EXPECT_EQ(saved(),
+                  row.there + row.lineEnd + "CAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+    }
 }
 
 TEST_F(ValueLog, TimeIsTakenBeforeTheTextIsRead) {
@@ -213,7 +221,7 @@ TEST_F(ValueLog, AnotherCopyHoldingTheLockForAMomentIsWaitedFor) {
     reading::saveValue(window, fixedClock(1, 1, 1));
     release.join();
     EXPECT_TRUE(window.saveFailures.empty());
-    EXPECT_EQ(saved(), "keptCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+    EXPECT_EQ(saved(), "kept\r\nCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
 }
 
 TEST_F(ValueLog, FileLockedByAnotherProgramForLongIsReportedAndUntouched) {
@@ -254,7 +262,6 @@ struct CutShort : ValueLog {
     const std::string header = "CAS ZAPISU : 01:00:00\r\nZAPIS HODNOT : \r\n";
     // Values, so that a piece ends in the middle of one.
     const std::string piece = repeated("137\r\n", 1 << 20);
-    const std::size_t whole = before.size() + header.size() + 4 * piece.size() + 2;
     void SetUp() override {
         ValueLog::SetUp();
         std::ofstream("DATA.TXT", std::ios::binary) << before;
@@ -297,7 +304,7 @@ TEST_F(CutShort, AFileChangedSinceIsLeftAsItIsAndTheNextRecordStartsOnANewLine) 
         std::function<std::string()> change;  // what the file then holds
         bool said;
     } rows[] = {
-        {"made whole", [&] { return cut + std::string(whole - cut.size(), 'x'); }, false},
+        {"made whole", [&] { return cut + piece + "\r\n"; }, false},
         {"shortened", [&] { return before.substr(0, before.size() - 4); }, true},
         {"grown past the record's end", [&] { return cut + std::string(2 << 20, 'x'); }, true},
         {"rewritten where the record began",
