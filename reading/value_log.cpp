@@ -220,7 +220,7 @@ SaveOutcome appendWhole(const char* path, const Appending& appending,
         return outcome;
     }
     const EarlierSave earlier = repairEarlierSave(noteFolder, fd);
-    PlannedAppend planned{0, 0, appending.head};
+    PlannedAppend planned;
     if (!append_file::lengthOf(fd, planned.lengthBefore)) {
         outcome.failure = fileFailureReason(errno);
         append_file::closeFile(fd);
@@ -230,7 +230,7 @@ SaveOutcome appendWhole(const char* path, const Appending& appending,
     // where it could not be cut back (or was not found), or someone else's.
     const std::string_view lineEnd = lineEndLacking(fd, planned.lengthBefore);
     const bool onANewLine = !lineEnd.empty();
-    planned.head.insert(0, lineEnd);
+    planned.head = std::string(lineEnd) + appending.head;
     if (earlier.found != EarlierSave::Found::Nothing)
         outcome.earlierSave = earlierSaveNotice(earlier, onANewLine);
     planned.lengthAfter = planned.lengthBefore + planned.head.size() + appending.restSize;
