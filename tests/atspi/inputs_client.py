@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The inputs window (the program started with --inputs) as a screen reader reads it over AT-SPI:
+# its name, each lamp named by its input and level, the lamps' changes announced, the lanes
+# described by their view. Prints one "ok" or "FAIL" line a check.
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = 0
+
+
+def check(name, ok, seen):
+    global failures
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else f": {seen!r}"))
+    failures += 0 if ok else 1
+
+
+def find_all(node, test, found):
+    if node is None:
+        return found
+    if test(node):
+        found.append(node)
+    for child in node:
+        find_all(child, test, found)
+    return found
+
+
+def application():
+    for _ in range(100):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "cd4021-reader":
+                return app
+        time.sleep(0.1)
+    sys.exit("cd4021-reader is not on the accessibility bus")
+
+
+app = application()
+windows = find_all(app, lambda n: n.name == "PRŮBĚH VSTUPŮ CD4021", [])
+check("the inputs window is there by its title", len(windows) > 0, [w.getRoleName() for w in windows])
+if failures:
+    sys.exit(1)
+window = windows[0]
+lamps = find_all(window, lambda n: n.name.startswith("Vstup ") and ": " in n.name, [])
+check("eight lamps, each named by its input", len(lamps) == 8, [n.name for n in lamps])
+check("before a value each says so", all(n.name.endswith("zatím nic") for n in lamps),
+      [n.name for n in lamps])
+
+said = []
+pyatspi.Registry.registerEventListener(
+    lambda event: said.append((event.source.getRoleName(), event.source.name)),
+    "object:property-change:accessible-name")
+start = find_all(app, lambda n: n.getRoleName() == "push button" and n.name == "Start načítání",
+                 [])[0]
+start.queryAction().doAction(0)
+GLib.timeout_add(2500, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+names = [n.name for n in lamps]
+check("after values came each lamp says its level",
+      all(name.endswith(": log. 0") or name.endswith(": log. 1") for name in names), names)
+announced = [name for role, name in said if role == "notification"]
+check("the lamps' changes are announced as a notification",
+      any(name.startswith("Vstup 0: log.") for name in announced), said)
+lanes = find_all(window, lambda n: n.name == "Průběh vstupů", [])
+description = lanes[0].description if lanes else None
+check("the lanes are described by their view", description is not None and
+      description.startswith("Vzorky 0 až") and "Vstup 7: na konci log." in description,
+      description)
+sys.exit(1 if failures else 0)
