@@ -33,7 +33,7 @@ inputs::InputNaming naming(const std::array<QString, 8>& names, std::uint8_t inv
 }  // namespace
 
 ViewSaver::ViewSaver(const inputs::InputsModel& model, LanesView& lanes, QWidget& window)
-    : exported_(model), lanes_(lanes), window_(window) {
+    : QObject(&window), exported_(model), lanes_(lanes), window_(window) {
     slices_.setObjectName(QStringLiteral("saveSlices"));
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &ViewSaver::writeOn);
