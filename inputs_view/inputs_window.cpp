@@ -58,6 +58,7 @@ InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent, Cloc
     announceTimer_.setObjectName(QStringLiteral("announceTimer"));
     announceTimer_.setSingleShot(true);
     connect(&announceTimer_, &QTimer::timeout, this, &InputsWindow::announceLamps);
+    showLastValue();
     refreshLamps();
     refreshFigures();
 }
@@ -200,6 +201,17 @@ void InputsWindow::tickEnded() {
 }
 
 void InputsWindow::clearing() { saver_->cancel(); }
+
+// Opened over a hold that has values: the lamps show the last, without a flash.
+void InputsWindow::showLastValue() {
+    const SampleIndex count = samples_.sampleCount();
+    lampsFrom_ = count;
+    for (SampleIndex k = count; k > 0 && count - k < kValueLookBack;)
+        if (const Sample s = samples_.sample(--k); s.isValue) {
+            lamps_.tick({s.value, s.value, {}}, clock_());
+            return;
+        }
+}
 
 void InputsWindow::cleared() {
     lamps_.clear();

@@ -423,6 +423,14 @@ TEST_F(InputsFromForm1, TheTextAndThePictureAreOne) {
     EXPECT_EQ(lanes.range(), std::nullopt);
 }
 
+TEST_F(InputsFromForm1, OpenedOverValuesItShowsTheLast) {
+    start();
+    receive("12\r200\rabc\r");
+    form.showInputs();
+    EXPECT_EQ(heading(*form.inputsWindow()), "Hodnota 200 = 1100 1000");
+    EXPECT_FALSE(lamp(*form.inputsWindow(), 3).look().flashing);
+}
+
 TEST_F(InputsFromForm1, LampsTakeATicksLinesInThatTickAndClearWithSmazatZapis) {
     form.showInputs();
     auto& window = *form.inputsWindow();
