@@ -11,6 +11,8 @@
 //   no-cr   a stream without CR that has run for 5 minutes (3.5 MB held on one line)
 //   idle    nothing arrives: the floor that the event loop and the timer cost
 //   memory  only the memory figures: 50 MB of short lines, then 50 MB without CR
+// A SCENARIO+inputs or SCENARIO+whole runs it with the inputs window open and following, at 10
+// samples a pixel or with the whole hold in view.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 
 #include "buffer_line.h"
 #include "form1.h"
+#include "inputs_window.h"
+#include "lanes_view.h"
 #include "line_rate_run.h"
 #include "rs232_library.h"
 
@@ -42,7 +46,10 @@ double heldCost(form::Form1& form, const std::string& megabyte) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const std::string scenario = argc > 1 ? argv[1] : "empty";
+    std::string scenario = argc > 1 ? argv[1] : "empty";
+    const std::size_t plus = scenario.find('+');
+    const std::string inputs = plus == std::string::npos ? "" : scenario.substr(plus + 1);
+    scenario = scenario.substr(0, plus);
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
 
     int controller = -1, device = -1;
@@ -54,6 +61,17 @@ int main(int argc, char* argv[]) {
     hold::ReceivedHold received;
     form::Form1 form(received, line);
     form.show();
+    if (!inputs.empty()) {
+        form.showInputs();
+        auto* lanes = form.inputsWindow()->findChild<inputs_view::LanesView*>();
+        if (inputs == "whole") {
+            lanes->zoomToFit();
+        } else {
+            lanes->zoomToOneToOne();  // a sample per 8 pixels: 80 times as many
+            lanes->zoomBy(80, lanes->width() - 1);
+        }
+        lanes->followEnd();
+    }
     QApplication::processEvents();
 
     if (scenario == "memory") {
@@ -81,9 +99,10 @@ int main(int argc, char* argv[]) {
         measureAtLineRate(form, controller, scenario == "idle" ? std::string() : pattern, seconds,
                           scenario == "values" ? 30 : 1);
     std::printf(
-        "%s on %s: cpu_percent=%.2f click_median_ms=%.2f click_max_ms=%.2f "
+        "%s%s%s on %s: cpu_percent=%.2f click_median_ms=%.2f click_max_ms=%.2f "
         "received_bytes=%zu (targets: cpu <= 2 %%, click <= 100 ms)\n",
-        scenario.c_str(), qPrintable(QGuiApplication::platformName()), figures.cpuPercent,
-        figures.clickMedianMs, figures.clickMaxMs, form.receivedText().size());
+        scenario.c_str(), inputs.empty() ? "" : "+", inputs.c_str(),
+        qPrintable(QGuiApplication::platformName()), figures.cpuPercent, figures.clickMedianMs,
+        figures.clickMaxMs, form.receivedText().size());
     return 0;
 }
