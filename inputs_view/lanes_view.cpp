@@ -52,10 +52,15 @@ SampleIndex LanesView::countOnAxis() const {
 
 double LanesView::unitsPerSample() const { return axis_ == Axis::Samples ? 1 : periodNs_; }
 
-// Asked once for each change, not for every sample placed on the axis.
+// Asked again once the hold has grown by a sixteenth, or 1024 samples, since: the model reads
+// the text for it.
 void LanesView::estimatePeriod() {
-    if (axis_ == Axis::Samples || periodAtCount_ == shownCount()) return;
-    periodAtCount_ = shownCount();
+    if (axis_ == Axis::Samples) return;
+    const SampleIndex count = shownCount();
+    if (periodAtCount_ && count >= *periodAtCount_ &&
+        count - *periodAtCount_ < std::max<SampleIndex>(1024, *periodAtCount_ / 16))
+        return;
+    periodAtCount_ = count;
     // A tenth of a second, a PICAXE's usual pace, until there is an estimate.
     periodNs_ = double(source_.periodEstimateNs().value_or(100'000'000));
 }
