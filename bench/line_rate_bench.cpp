@@ -12,7 +12,7 @@
 //   idle    nothing arrives: the floor that the event loop and the timer cost
 //   memory  only the memory figures: 50 MB of short lines, then 50 MB without CR
 // A SCENARIO+inputs or SCENARIO+whole runs it with the inputs window open and following, at 10
-// samples a pixel or with the whole hold in view.
+// samples a pixel or with the whole hold in view, after 1 MB of counter lines held.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +62,8 @@ int main(int argc, char* argv[]) {
     form::Form1 form(received, line);
     form.show();
     if (!inputs.empty()) {
+        // Enough held to zoom out to 10 samples a pixel.
+        holdMegabytes(form, counterLines(kMegabyte), 1);
         form.showInputs();
         auto* lanes = form.inputsWindow()->findChild<inputs_view::LanesView*>();
         if (inputs == "whole") {

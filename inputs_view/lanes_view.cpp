@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace inputs_view {
@@ -161,6 +162,16 @@ double LanesView::wholeSamples(double perColumn) const {
     return std::ceil(perColumn - 1e-9);
 }
 
+// Whether the columns' edges fall on the same samples after a move by whole columns, exactly:
+// a whole number of samples a column, or a power of two columns a sample.
+bool LanesView::scrollable() const {
+    if (timed()) return false;
+    if (perColumn_ >= 1) return perColumn_ == std::floor(perColumn_);
+    const double columnsPerSample = 1 / perColumn_;
+    return columnsPerSample == std::floor(columnsPerSample) &&
+           std::has_single_bit(static_cast<unsigned>(columnsPerSample));
+}
+
 void LanesView::keepInBounds() {
     const int columns = std::max(1, geometry().columns());
     const double count = extent();
@@ -171,9 +182,8 @@ void LanesView::keepInBounds() {
     perColumn_ = std::clamp(following_ ? wholeSamples(perColumn_) : perColumn_, fewest, most);
     const double lastFirst = std::max(0.0, count - columns * perColumn_);
     first_ = following_ ? lastFirst : std::clamp(first_, 0.0, lastFirst);
-    // Following on the sample axis, the view moves by whole columns: what is drawn moves with it.
-    if (following_ && !timed() && perColumn_ >= 1)
-        first_ = std::ceil(first_ / perColumn_) * perColumn_;
+    // Following, the view moves by whole columns: what is drawn moves with it.
+    if (following_ && scrollable()) first_ = std::ceil(first_ / perColumn_) * perColumn_;
 }
 
 void LanesView::changed(bool onlyFollowed) {
@@ -355,7 +365,8 @@ void LanesView::summarise(const LaneGeometry& g, int fromColumn) {
     source_.columns(edges, samples);
     for (int c = -1; c <= columns; ++c) {
         const double at = std::floor(first_ + c * perColumn_);
-        if (at >= 0 && at < double(to)) columns_[c + 1] = samples[SampleIndex(at) - from];
+        columns_[c + 1] =
+            at >= 0 && at < double(to) ? samples[SampleIndex(at) - from] : ColumnSummary{};
     }
 }
 
@@ -398,15 +409,15 @@ void LanesView::summariseTimed(const LaneGeometry& g) {
 void LanesView::drawPicture() {
     LaneGeometry g = geometry();
     // The hatching moves with the columns it is drawn in, counted from the first sample.
-    if (!timed() && perColumn_ >= 1) g.hatchOrigin = g.left - std::lround(first_ / perColumn_);
+    if (scrollable()) g.hatchOrigin = g.left - std::lround(first_ / perColumn_);
     const int columns = g.columns();
     const double moved = (first_ - drawnFirst_) / perColumn_;
     const long shift = std::lround(moved);
     // Following the end, only the columns that came in are drawn, as the text box does.
     const bool scroll = !fullRedraw_ && picture_.size() == QSize(g.width, g.height) &&
-                        drawnScale_ == devicePixelRatioF() && !timed() && perColumn_ >= 1 &&
-                        perColumn_ == std::floor(perColumn_) && perColumn_ == drawnPerColumn_ &&
-                        std::abs(moved - double(shift)) < 1e-6 && shift >= 0 && shift < columns;
+                        drawnScale_ == devicePixelRatioF() && scrollable() &&
+                        perColumn_ == drawnPerColumn_ && std::abs(moved - double(shift)) < 1e-6 &&
+                        shift >= 0 && shift < columns;
     if (picture_.size() != QSize(g.width, g.height))
         picture_ = QImage(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
     picture_.setDevicePixelRatio(1);

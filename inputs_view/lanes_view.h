@@ -116,6 +116,7 @@ private:
     void drawMarks(QPainter& painter, const LaneGeometry& g) const;
     void keepInBounds();
     double wholeSamples(double perColumn) const;
+    bool scrollable() const;
     // The view moved or zoomed, or samples came: a new picture, in whole unless only the end
     // was followed.
     void changed(bool onlyFollowed = false);

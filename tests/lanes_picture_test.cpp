@@ -230,12 +230,22 @@ TEST(LanesPicture, FollowingDrawsOnlyTheNewColumnsAndTheSamePicture) {
     for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
     ASSERT_GE(lanes.samplesPerPixel() / lanes.devicePixelRatioF(), 1);
     (void)lanes.picture();
-    for (const std::size_t more : {37u, 1u, 400u, 5u}) {
+    // Zoomed out, then one sample per 8 pixels (a power of two columns a sample only at the
+    // scales 1 and 2: elsewhere the whole picture is drawn).
+    for (const std::size_t more : {37u, 1u, 400u, 5u, 0u, 3u, 1u, 60u}) {
+        if (more == 0) {
+            QTest::keyClick(&lanes, Qt::Key_O);
+            (void)lanes.picture();
+            continue;
+        }
         held.tick(textOf(std::vector<int>(codes.begin() + sent, codes.begin() + sent + more)));
         sent += more;
         const QImage scrolled = lanes.picture().copy();
         const int drawn = lanes.drawnColumns();
-        EXPECT_LT(drawn, lanes.geometry().columns()) << more;
+        const qreal scale = lanes.devicePixelRatioF();
+        if (lanes.samplesPerPixel() > 1 || scale == 1 || scale == 2) {
+            EXPECT_LT(drawn, lanes.geometry().columns()) << more;
+        }
         lanes.setInverted(0);  // the same picture, drawn whole
         const QImage& whole = lanes.picture();
         int differ = 0, firstX = -1, firstY = -1;
