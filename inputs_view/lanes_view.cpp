@@ -191,8 +191,33 @@ void LanesView::changed(bool onlyFollowed) {
     keepInBounds();
     pictureStale_ = true;
     fullRedraw_ = fullRedraw_ || !onlyFollowed;
-    update();
+    showMoved();
     emit viewChanged();
+}
+
+// While only following, what is on the screen moves with the view, so that a tick paints the
+// columns that came in and the one that held the last sample, as the text box does; anything
+// else repaints the whole.
+void LanesView::showMoved() {
+    const double scale = devicePixelRatioF();
+    const double moved = (first_ - shownFirst_) / perColumn_ / scale;  // logical pixels
+    const long dx = std::lround(moved);
+    const int plotLeft = static_cast<int>(std::lround(geometry().left / scale));
+    const bool follows = !fullRedraw_ && scrollable() && perColumn_ == shownPerColumn_ &&
+                         std::abs(moved - double(dx)) < 1e-6 && dx >= 0 && dx < width() - plotLeft;
+    if (follows) {
+        if (dx > 0)
+            scroll(-static_cast<int>(dx), 0, QRect(plotLeft, 0, width() - plotLeft, height()));
+        const double lastShown =
+            xOf(shownCount_ > 0 ? shownCount_ - 1 : 0) - 1 / perColumn_ / scale;
+        const int from = std::max(plotLeft, static_cast<int>(std::floor(lastShown)) - 2);
+        update(QRect(from, 0, width() - from, height()));
+    } else {
+        update();
+    }
+    shownFirst_ = first_;
+    shownPerColumn_ = perColumn_;
+    shownCount_ = shownCount();
 }
 
 void LanesView::stopFollowing() {
@@ -455,20 +480,23 @@ const QImage& LanesView::picture() {
     return picture_;
 }
 
-void LanesView::paintEvent(QPaintEvent*) {
+void LanesView::paintEvent(QPaintEvent* event) {
     picture();
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
     const LaneGeometry g = geometry();
-    drawNamesAndAxis(painter, g);
+    drawNamesAndAxis(painter, g, event->region());
     drawMarks(painter, g);
 }
 
-void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const {
+void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
+                                 const QRegion& region) const {
     const qreal scale = devicePixelRatioF();
     const auto logical = [scale](int device) { return device / scale; };
     painter.setPen(palette().color(QPalette::WindowText));
-    for (int input = 0; input < 8; ++input) {
+    // The names only where they are painted: not while following paints the new columns.
+    for (int input = 0; input < 8 && region.intersects(QRect(0, 0, int(logical(g.left)), height()));
+         ++input) {
         const QRectF lane(2, logical(g.laneTop(input)), logical(g.left) - 6,
                           logical(g.laneTop(input + 1) - g.laneTop(input)));
         QString name = names_[input];
@@ -544,12 +572,21 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
                                 axisLabel(first_, true).section(u' ', 0, 1) !=
                                     axisLabel(std::min(end, extent()), true).section(u' ', 0, 1);
     const auto xAt = [&](double unit) { return left + (unit - first_) / perColumn_ / scale; };
-    for (double unit = std::ceil(first_ / step) * step; unit < end; unit += step) {
+    // From a step before the view to one after it, for the labels that reach into it, and
+    // within the columns, which move while following.
+    painter.save();
+    painter.setClipRect(QRectF(left, axisTop, width() - left, height() - axisTop),
+                        Qt::IntersectClip);
+    for (double unit = std::ceil(first_ / step) * step - step; unit < end + step; unit += step) {
         const double x = xAt(unit);
         painter.drawLine(QLineF(x, axisTop, x, axisTop + 5));
         painter.drawText(QRectF(x - 70, axisTop + 5, 140, height() - axisTop - 5),
                          Qt::AlignHCenter | Qt::AlignTop, axisLabel(unit, acrossMidnight));
     }
+    painter.restore();
+    // Marks stay within the columns, which move while following: none is left behind.
+    painter.save();
+    painter.setClipRect(QRectF(left, 0, width() - left, height()), Qt::IntersectClip);
     for (const inputs::Event& event : source_.events()) {
         double unit = double(event.at);
         if (timed()) {
@@ -558,7 +595,7 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
             unit = double(*at);
         }
         const double x = xAt(unit);
-        if (x < left || x > width()) continue;
+        if (x > width()) continue;  // one left of the columns may have its words in them
         const bool start = event.kind == inputs::Event::Kind::Start;
         painter.setPen(QPen(start ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
         painter.drawLine(QLineF(x, 0, x, axisTop));
@@ -569,12 +606,13 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
                              ? QString::fromUtf8("odpojeno")
                              : QString::fromUtf8("posun hodin"));
     }
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.restore();
 }
 
 void LanesView::drawMarks(QPainter& painter, const LaneGeometry& g) const {
     const double top = 0, bottom = g.axisTop / devicePixelRatioF();
     const double left = g.left / devicePixelRatioF();
+    painter.setClipRect(QRectF(left, 0, width() - left, height()), Qt::IntersectClip);
     if (range_) {
         const double from = std::max(left, xOf(range_->first) - 0.5);
         const double to = xOf(range_->second) + 0.5;

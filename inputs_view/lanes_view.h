@@ -112,7 +112,8 @@ private:
     QString axisTitle() const;
     void summarise(const LaneGeometry& g, int fromColumn);
     void drawPicture();
-    void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g) const;
+    void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
+    void showMoved();
     void drawMarks(QPainter& painter, const LaneGeometry& g) const;
     void keepInBounds();
     double wholeSamples(double perColumn) const;
@@ -140,6 +141,9 @@ private:
     bool fullRedraw_ = true;                      // not only moved on by following
     double drawnFirst_ = 0, drawnPerColumn_ = 0;  // of the picture as drawn
     SampleIndex drawnCount_ = 0;
+    // What the screen shows, or will once its pending repaints are done.
+    double shownFirst_ = 0, shownPerColumn_ = 0;
+    SampleIndex shownCount_ = 0;
     qreal drawnScale_ = 0;
     int drawnColumns_ = 0;
     std::vector<ColumnSummary> columns_;

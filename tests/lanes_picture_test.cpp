@@ -2,6 +2,7 @@
 // The lanes drawn from a known stream against a reference worked out per column from the
 // samples themselves: levels, edges, busy blocks, gaps and the value, zoomed in and out, at the
 // scale the test runs at (ctest runs it at several).
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -256,6 +257,46 @@ TEST(LanesPicture, FollowingDrawsOnlyTheNewColumnsAndTheSamePicture) {
         EXPECT_EQ(differ, 0) << more << " more: first at " << firstX << "," << firstY;
         EXPECT_EQ(lanes.drawnColumns(), lanes.geometry().columns());
         expectAsReference(lanes, std::vector<int>(codes.begin(), codes.begin() + sent), "followed");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the screen shows after following has moved it and painted only the new columns is
+// what a whole repaint shows.
+TEST(LanesPicture, FollowingMovesWhatIsShownAndPaintsOnlyTheNewColumns) {
+    HeldInputsWindow held;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
+    const std::vector<int> codes = knownStream(9000);
+    std::size_t sent = 6000;
+    held.tick(textOf(std::vector<int>(codes.begin(), codes.begin() + sent)));
+    auto& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_F);
+    QTest::keyClick(&lanes, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    QApplication::processEvents();
+    const auto shown = [&] {
+        const QPoint at = lanes.mapTo(&held.window, QPoint(0, 0));
+        return lanes.screen()
+            ->grabWindow(held.window.winId(), at.x(), at.y(), lanes.width(), lanes.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (const std::size_t more : {37u, 1u, 400u, 5u}) {
+        held.tick(textOf(std::vector<int>(codes.begin() + sent, codes.begin() + sent + more)));
+        sent += more;
+        QApplication::processEvents();
+        const QImage moved = shown();
+        lanes.update();
+        QApplication::processEvents();
+        const QImage whole = shown();
+        int firstX = -1, firstY = -1, differ = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (whole.pixel(x, y) != moved.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+        EXPECT_EQ(differ, 0) << more << " more: first at " << firstX << "," << firstY;
     }
 }
 
