@@ -186,12 +186,9 @@ void InputsWindow::tickEnded() {
     if (lanes_->axis() == LanesView::Axis::Seconds || lanes_->axis() == LanesView::Axis::TimeOfDay)
         lanes_->samplesChanged();  // only samples with a time are on a time axis
     const SampleIndex to = samples_.sampleCount();
-    std::optional<SampleIndex> first, last;
-    for (SampleIndex k = lampsFrom_; k < to && !first; ++k)
-        if (samples_.sample(k).isValue) first = k;
-    for (SampleIndex k = to; first && k-- > *first && !last;)
-        if (samples_.sample(k).isValue) last = k;
-    if (first) {
+    const auto first = valueIn(lampsFrom_, to, true);
+    const auto last = valueIn(lampsFrom_, to, false);
+    if (first && last) {
         LampStates::Tick brought{samples_.sample(*first).value, samples_.sample(*last).value,
                                  samples_.counts(*first, *last + 1).changes};
         lamps_.tick(brought, clock_());
@@ -206,11 +203,28 @@ void InputsWindow::clearing() { saver_->cancel(); }
 void InputsWindow::showLastValue() {
     const SampleIndex count = samples_.sampleCount();
     lampsFrom_ = count;
-    for (SampleIndex k = count; k > 0 && count - k < kValueLookBack;)
-        if (const Sample s = samples_.sample(--k); s.isValue) {
-            lamps_.tick({s.value, s.value, {}}, clock_());
-            return;
-        }
+    if (const auto last = valueIn(0, count, false)) {
+        const std::uint8_t value = samples_.sample(*last).value;
+        lamps_.tick({value, value, {}}, clock_());
+    }
+}
+
+// The first (or last) value sample in [from, to), found by halving the range by its summary,
+// so that the text is read for it alone.
+std::optional<SampleIndex> InputsWindow::valueIn(SampleIndex from, SampleIndex to,
+                                                 bool first) const {
+    const auto hasValue = [this](SampleIndex a, SampleIndex b) {
+        return samples_.span(a, b).hasValue;
+    };
+    if (from >= to || !hasValue(from, to)) return std::nullopt;
+    while (to - from > 1) {
+        const SampleIndex middle = from + (to - from) / 2;
+        if (first ? hasValue(from, middle) : !hasValue(middle, to))
+            to = middle;
+        else
+            from = middle;
+    }
+    return from;
 }
 
 void InputsWindow::cleared() {

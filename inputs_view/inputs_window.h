@@ -68,6 +68,7 @@ private:
     void buildControls();
     void addShortcuts();
     void showLastValue();
+    std::optional<SampleIndex> valueIn(SampleIndex from, SampleIndex to, bool first) const;
     void refreshLamps();
     void announceLamps();
     void refreshFigures();
@@ -95,8 +96,6 @@ private:
     SearchBar* search_ = nullptr;
     ViewSaver* saver_ = nullptr;
     QTimer flashTimer_{this};  // repaints the lamps when a flash ends
-    // How far back from the end a value is looked for when the window opens.
-    static constexpr SampleIndex kValueLookBack = 4096;
     // The lamps' changes are announced at most once a second.
     static constexpr std::int64_t kAnnounceMs = 1000;
     QTimer announceTimer_{this};

@@ -426,8 +426,7 @@ void LanesView::summariseTimed(const LaneGeometry& g) {
             noData_[c] = true;
             continue;
         }
-        const SampleIndex held[] = {after - 1, after};
-        source_.columns(held, std::span(&columns_[c], 1));
+        columns_[c] = source_.span(after - 1, after);
     }
 }
 

@@ -13,6 +13,9 @@ public:
 
     SampleIndex sampleCount() const override { return model_.sampleCount(); }
     Sample sample(SampleIndex k) const override { return model_.sample(k); }
+    ColumnSummary span(SampleIndex from, SampleIndex to) const override {
+        return model_.span(from, to);
+    }
     void columns(std::span<const SampleIndex> edges, std::span<ColumnSummary> out) const override {
         model_.spans(edges, out);
     }

@@ -41,7 +41,11 @@ public:
     virtual ~SampleSource() = default;
     virtual SampleIndex sampleCount() const = 0;
     virtual Sample sample(SampleIndex k) const = 0;
-    // Column c holds the samples [edges[c], edges[c + 1]); out has one column fewer than edges.
+    // What the samples [from, to) hold, exactly.
+    virtual ColumnSummary span(SampleIndex from, SampleIndex to) const = 0;
+    // Column c holds the samples [edges[c], edges[c + 1]); out has one column fewer than edges
+    // (a wide column's edges may be moved by up to a quarter of it, so that a screen costs the
+    // same at any zoom).
     virtual void columns(std::span<const SampleIndex> edges,
                          std::span<ColumnSummary> out) const = 0;
     virtual Counts counts(SampleIndex from, SampleIndex to) const = 0;
