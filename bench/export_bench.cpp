@@ -161,7 +161,7 @@ std::unique_ptr<hold::ReceivedHold> heldLines(std::uint64_t lines, std::uint64_t
 }
 
 void ModelCsvWholeHold(benchmark::State& state) {
-    const auto held = heldLines(10'000'000, 1);
+    const auto held = heldLines(2'000'000, 1);
     const inputs::ModelExportSource samples(held->inputs());
     for (auto _ : state)
         inputs::exportCsv(samples, {0, samples.sampleCount()}, {}, outputPath(), keepGoing);
@@ -182,7 +182,7 @@ void ModelCsvChangesOnly(benchmark::State& state) {
 }
 BENCHMARK(ModelCsvChangesOnly)
     ->Args({100'000'000, 100'000})
-    ->Args({20'000'000, 100})
+    ->Args({2'000'000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -196,7 +196,7 @@ void ModelVcd(benchmark::State& state) {
 }
 BENCHMARK(ModelVcd)
     ->Args({100'000'000, 100'000})
-    ->Args({20'000'000, 100})
+    ->Args({2'000'000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
