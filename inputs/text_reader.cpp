@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "store_space.h"
-
 namespace inputs {
 
 Sample TextReader::at(SampleIndex k) {
@@ -52,10 +50,13 @@ bool TextReader::readNext(Sample& sample) {
 void TextReader::letGo() {
     if (touchedFrom_ >= touchedTo_) return;
     if (nullDevice_ >= 0) {
-        // Whole pages, so that the store lets go of the last one too.
-        const std::size_t page = reading::store_space::pageSize();
-        const std::size_t from = touchedFrom_ / page * page;
-        const std::size_t to = std::min((touchedTo_ + page - 1) / page * page, lines_.size());
+        // A read of one page maps those around it too (the kernel's fault-around, and large
+        // folios): all of them are let go of, a whole number of pages, so that the store lets go
+        // of the last one too.
+        constexpr std::size_t kAround = std::size_t{2} << 20;
+        const std::size_t from = touchedFrom_ / kAround * kAround;
+        const std::size_t to =
+            std::min((touchedTo_ + kAround - 1) / kAround * kAround, lines_.size());
         lines_.store().writeTo(nullDevice_, from, to);
     }
     touchedFrom_ = static_cast<std::size_t>(-1);
