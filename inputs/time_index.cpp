@@ -218,7 +218,13 @@ void TimeIndex::firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
         Tick tick = decode(state);
         for (; i < ascendingNs.size() && i < out.size(); ++i) {
             const std::int64_t ns = *originNs_ + ascendingNs[i];
-            while (tick.stampNs < ns && state.first < stamped_) tick = decode(state);
+            while (tick.stampNs < ns && state.first < stamped_) {
+                // Far on, a search beats decoding every tick on the way.
+                const std::size_t next = state.tick / kTicksPerCheckpoint + 1;
+                if (next < checkpoints_.size() && checkpoints_[next].stampUs * kNsPerUs < ns)
+                    state = stateForTime(ns);
+                tick = decode(state);
+            }
             if (tick.stampNs < ns) break;
             out[i] = firstInTick(tick, ns);
         }

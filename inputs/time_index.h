@@ -2,7 +2,7 @@
 // The samples' times, kept per tick that brought samples and never per sample: how many samples
 // it completed, its stamp (to the microsecond), and how far its last line and its first line lay
 // from its end (in bytes on the line), packed as varints of differences from the tick before, with
-// a checkpoint every 256 ticks in memory. A sample is timed by its tick's stamp, back-dated by the
+// a checkpoint every 64 ticks in memory. A sample is timed by its tick's stamp, back-dated by the
 // bytes that followed its line on the line at a byte's time (the lines between the first and the
 // last spread evenly over the bytes between them), never before the tick before. So the time of a
 // sample, and the first sample at a time, are a binary search and a short decode.
@@ -96,7 +96,7 @@ private:
     void writeVarint(std::uint64_t value);
     std::int64_t wallClockOf(SampleIndex k, std::int64_t monotonicNs) const;
 
-    static constexpr std::uint64_t kTicksPerCheckpoint = 256;
+    static constexpr std::uint64_t kTicksPerCheckpoint = 64;
 
     ChunkedLog log_;  // of bytes
     std::vector<DecodeState> checkpoints_;
