@@ -27,8 +27,9 @@ QT_WINDOWS_OPTIONS=(
 
 qt_windows_prefix() {
   local hash
-  hash=$( { printf '%s\n' "${QT_WINDOWS_OPTIONS[@]}"; cat "$QT_WINDOWS_TOOLCHAIN"; } |
-          sha256sum | cut -c1-12)
+  # The licence line changes nothing that is built.
+  hash=$( { printf '%s\n' "${QT_WINDOWS_OPTIONS[@]}"
+            grep -v 'SPDX-License-Identifier' "$QT_WINDOWS_TOOLCHAIN"; } | sha256sum | cut -c1-12)
   echo "${XDG_CACHE_HOME:-$HOME/.cache}/cd4021-reader-windows/qt-$QT_WINDOWS_VERSION-$hash"
 }
 
