@@ -15,7 +15,7 @@ Sample TextReader::at(SampleIndex k) {
 
 std::string TextReader::text(SampleIndex k) {
     const auto piece = static_cast<std::size_t>(k);
-    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / 1024 * 1024));
+    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
     std::string text(lines_.text(piece));
     touchedTo_ = std::max(touchedTo_, lines_.end(piece));
     return text;
@@ -25,7 +25,7 @@ void TextReader::seek(SampleIndex k) {
     // The piece is found by reading on from the last piece the index marks: those bytes are
     // read too.
     const std::size_t piece = static_cast<std::size_t>(k);
-    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / 1024 * 1024));
+    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
     offset_ = lines_.start(piece);
     scanner_ = LineScanner(offset_ == 0 || lines_.lineBreakEndsAt(offset_));
     next_ = k;
