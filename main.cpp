@@ -8,17 +8,21 @@
 #include "czech_translations.h"
 #include "failed_write_signals.h"
 #include "form1.h"
+#include "program_icon.h"
 #include "program_start.h"
 #include "received_hold.h"
 #include "rs232_library.h"
+#include "running_mark.h"
 #include "termination_signal.h"
 
 int main(int argc, char* argv[]) {
     reading::letFailedWritesReturnErrors();
     if (const auto status = app::answerCommandLine(argc, argv)) return *status;
     if (const auto status = app::refuseShortAddressSpace()) return *status;
+    app::markAsRunning();
     try {
         const auto app = app::openDisplay(argc, argv);
+        app::setProgramIcon();
         app::installCzechTranslations(*app);
         app::installAccessibleInterfaces();
         serial::Rs232Library line;

@@ -2,17 +2,22 @@
 #include "program_start.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "parent_console.h"
+
 namespace app {
 
 namespace {
 
-constexpr const char* kUsage = "Použití: cd4021-reader [--help | --version]";
+constexpr const char* kUsage =
+    "Použití: cd4021-reader [--help | --version | --data-folder=documents]";
 
 // What Qt says while it connects to the display, held back: on success it is passed on as Qt
 // would have printed it; on failure one line of ours stands for all of it.
@@ -36,11 +41,28 @@ void holdBackStartMessages(QtMsgType type, const QMessageLogContext& context,
     std::_Exit(1);
 }
 
+// Documents as the system names it now: on Windows its known folder, followed where the user
+// moved it (into OneDrive, onto another disk); on Linux XDG's. Where it can't be entered, the
+// folder the program was started from stays, and one line says so.
+void enterDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir::setCurrent(documents)) return;
+    std::fprintf(stderr,
+                 "cd4021-reader: do složky Dokumenty (%s) nelze přejít; DATA.TXT bude ve složce, "
+                 "ze které byl program spuštěn.\n",
+                 documents.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 std::optional<int> answerCommandLine(int argc, char* argv[]) {
     if (argc == 1) return std::nullopt;
     const std::string option = argv[1];
+    if (argc == 2 && option == "--data-folder=documents") {
+        enterDocumentsFolder();
+        return std::nullopt;
+    }
+    useParentConsole();
     if (argc == 2 && option == "--help") {
         std::printf(
             "%s\n"
@@ -48,13 +70,20 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
             "požádání to ukládá s časem do souboru DATA.TXT v aktuální složce.\n"
             "Port COMn je n-tý sériový port počítače, nebo zařízení v proměnné RS232_COMn.\n"
             "\n"
-            "  --help     vypíše tuto nápovědu\n"
-            "  --version  vypíše verzi\n",
+            "  --help                   vypíše tuto nápovědu\n"
+            "  --version                vypíše verzi a licenci\n"
+            "  --data-folder=documents  DATA.TXT ukládá do složky Dokumenty (tak program\n"
+            "                           spouští nabídka Start ve Windows)\n",
             kUsage);
         return 0;
     }
     if (argc == 2 && option == "--version") {
-        std::printf("cd4021-reader %s\n", CD4021_VERSION);
+        std::printf(
+            "cd4021-reader %s\n"
+            "Licence GPL-3.0-or-later: GNU General Public License verze 3 nebo pozdější\n"
+            "<https://www.gnu.org/licenses/gpl-3.0.html>. Program je svobodný software: smíte\n"
+            "ho šířit a měnit. Je bez jakékoli záruky v rozsahu, jaký dovoluje zákon.\n",
+            CD4021_VERSION);
         return 0;
     }
     std::fprintf(stderr, "cd4021-reader: neznámá volba %s. %s\n", argv[1], kUsage);

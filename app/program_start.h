@@ -8,9 +8,11 @@
 
 namespace app {
 
-// --help and --version print a usage or the version to standard output; any other argument is
-// an error with a one-line usage on standard error. Gives the exit status for those, nothing
-// when the program is to open its window.
+// --help and --version print a usage or the version and licence to standard output (on Windows
+// the console of cmd.exe that started it); --data-folder=documents makes the user's Documents
+// the current folder, where DATA.TXT goes; any other argument is an error with a one-line usage
+// on standard error. Gives the exit status for those, nothing when the program is to open its
+// window.
 std::optional<int> answerCommandLine(int argc, char* argv[]);
 
 // Where the address space is limited (`ulimit -v`) below what the window needs, says so in one

@@ -12,6 +12,11 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 set(CD4021_QT_PREFIX "${QT6_INSTALL_PREFIX}")
 
+# Qt 6.4 runs on Windows 10 1809 and later: every binary says Windows 10 is its least system
+# (the PE subsystem version, 5.2 by mingw's default), as the installer refuses older ones.
+add_link_options(-Wl,--major-subsystem-version,10 -Wl,--minor-subsystem-version,0
+                 -Wl,--major-os-version,10 -Wl,--minor-os-version,0)
+
 if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
   set(INSTALL_GTEST OFF)
   set(BUILD_GMOCK OFF)

@@ -22,6 +22,7 @@
 #include "received_text_view.h"
 #include "screen_fit.h"
 #include "setting_combo_box.h"
+#include "shown_tool_tips.h"
 #include "status_label.h"
 #include "stop_clear_exit.h"
 #include "store_notices.h"
@@ -125,6 +126,7 @@ void Form1::buildControls() {
     frame1->setGeometry(twipsToPixels(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight));
 
     std::vector<std::pair<int, QWidget*>> byTabIndex;
+    auto* shownToolTips = new ShownToolTips(this);
     for (const ControlRow& row : controlTable()) {
         QWidget* control = makeControl(row, hold_.lines(), frame1);
         control->setObjectName(fromUtf8(row.name));
@@ -136,6 +138,7 @@ void Form1::buildControls() {
             wrapCaption(button);
         }
         control->setToolTip(fixedToolTip(row));
+        control->installEventFilter(shownToolTips);
         byTabIndex.emplace_back(row.tabIndex, control);
         keep(row.name, control);
     }
@@ -291,6 +294,7 @@ void Form1::reportSaveFailure(std::string_view file, std::string_view reason) {
 void Form1::showNotice(QPointer<QMessageBox>& box, const QString& text) {
     if (box == nullptr) {
         box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, "<b>" too
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
     }

@@ -30,6 +30,7 @@ private:
 
     QComboBox* combo_;
     QObject* list_;
+    QWidget* entries_;  // the list's viewport, where its entries' tooltips are asked for
     FactsOf factsOf_;
 };
 

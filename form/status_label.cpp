@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QToolTip>
 
+#include "shown_tool_tips.h"
+
 namespace form {
 
 StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
@@ -19,9 +21,9 @@ void StatusLabel::showStatus(const QString& status) {
 }
 
 void StatusLabel::explain(const QString& explanation) {
-    const bool shown = QToolTip::isVisible() && QToolTip::text() == toolTip();
+    const bool shown = QToolTip::isVisible() && QToolTip::text() == shownToolTip(toolTip());
     setToolTip(explanation);
-    if (shown) QToolTip::showText(QCursor::pos(), explanation, this);
+    if (shown) QToolTip::showText(QCursor::pos(), shownToolTip(explanation), this);
 }
 
 }  // namespace form

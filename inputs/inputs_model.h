@@ -89,10 +89,12 @@ public:
     // stamped samples; empty when fewer than two such samples are held.
     std::optional<std::int64_t> periodEstimateNs() const;
 
-    // The bytes of memory and of the cache folder the summaries take.
+    // The bytes of memory and of the cache folder the summaries take, and of those the
+    // tick index's.
     struct Footprint {
         std::size_t memoryBytes = 0;
         std::size_t storedBytes = 0;
+        std::size_t tickIndexBytes = 0;
     };
     Footprint footprint() const;
 

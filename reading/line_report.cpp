@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 
+#include "leading_number.h"
 #include "permission_advice.h"
 
 namespace reading {
@@ -21,6 +23,8 @@ std::string identityText(const DeviceIdentity& identity) {
         case Kind::Absent: return "nepřipojeno";
         case Kind::BuiltIn: return "port počítače";
         case Kind::Usb: return identity.name.empty() ? "USB adaptér" : identity.name;
+        case Kind::Bluetooth: return "port Bluetooth, ne kabel";
+        case Kind::Management: return "port vzdálené správy počítače (Intel AMT), ne kabel";
         case Kind::NoDevice:
         case Kind::Other: return {};
     }
@@ -117,6 +121,76 @@ std::string portTextProblem(std::string_view text) {
     return quoted(text) + " nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.";
 }
 
+namespace {
+
+constexpr std::int16_t kPortCount = 7;
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// Whether a device as the library tells it is the COM port `com` ("COM12"): that name alone,
+// or a friendly name that ends in it ("USB Serial Port (COM12)"), or the name before one.
+bool namesComPort(const std::string& device, const std::string& com) {
+    const std::string said = upper(device);
+    return said == com || said.starts_with(com + " (") || said.ends_with("(" + com + ")");
+}
+
+// The first number whose device `names` takes for the one meant, 0 when none is.
+template <typename Names>
+std::int16_t portReaching(const DeviceOfPort& deviceOf, Names names) {
+    for (std::int16_t port = 1; port <= kPortCount; ++port)
+        if (const auto device = deviceOf(port); device && !device->empty() && names(*device))
+            return port;
+    return 0;
+}
+
+std::string comPortHint(const DeviceOfPort& deviceOf, const std::string& com) {
+    const std::int16_t port = portReaching(
+        deviceOf, [&](const std::string& device) { return namesComPort(device, com); });
+    return port == 0 ? std::string()
+                     : com + " ze Správce zařízení je zde port " + std::to_string(port);
+}
+
+// "COM12" for a text that starts with it (blanks before it aside), in any case; empty otherwise.
+std::string comNameAtStart(std::string_view text) {
+    const std::string start = upper(text.substr(0, std::min<std::size_t>(text.size(), 3)));
+    if (start != "COM" || text.size() < 4 || text[3] < '1' || text[3] > '9') return {};
+    std::size_t end = 3;
+    while (end < text.size() && end < 8 && std::isdigit(static_cast<unsigned char>(text[end])))
+        ++end;
+    return "COM" + std::string(text.substr(3, end - 3));
+}
+
+}  // namespace
+
+std::string typedPortHint(std::string_view text, const DeviceOfPort& deviceOf) {
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    text.remove_prefix(first);
+    if (const std::string com = comNameAtStart(text); !com.empty()) {
+        const std::string hint = comPortHint(deviceOf, com);
+        return hint.empty() ? hint : hint + ".";
+    }
+    if (text.starts_with('/')) {
+        const std::string path(text.substr(0, text.find_last_not_of(" \t\n") + 1));
+        const std::int16_t port =
+            portReaching(deviceOf, [&](const std::string& device) { return device == path; });
+        return port == 0 ? std::string() : path + " je zde port " + std::to_string(port) + ".";
+    }
+    const double number = leadingNumber(text);
+    const auto port = portFromText(text);
+    if (!(number > kPortCount) || !port) return {};
+    const std::string typed = std::to_string(static_cast<std::int64_t>(number));
+    std::string hint =
+        *port == 0 ? std::string() : typed + " se čte jako port " + std::to_string(*port);
+    if (const std::string com = comPortHint(deviceOf, "COM" + typed); !com.empty())
+        hint += (hint.empty() ? "" : "; ") + com;
+    return hint.empty() ? hint : hint + ".";
+}
+
 std::string failureExplanation(LineFailure failure, std::int16_t port,
                                const std::optional<std::string>& device, std::int32_t baud) {
     const std::string path = device.value_or("");
@@ -148,6 +222,11 @@ std::string failureExplanation(LineFailure failure, std::int16_t port,
                    ": terminál na druhé straně skončil a jeho číslo může dostat jiný program, "
                    "proto se čtení samo neobnoví. Až druhá strana poběží znovu, stiskněte Start "
                    "načítání.";
+        case LineFailure::NoAnswer:
+            return at +
+                   ": zařízení se do několika sekund neozvalo, port se proto neotevřel. U portu "
+                   "Bluetooth zapněte zařízení a mějte ho v dosahu; ke kabelu vede jiný port "
+                   "(popisek pole Port říká, který).";
         case LineFailure::Unknown: return {};
     }
     return {};
@@ -165,16 +244,20 @@ void reportStart(ReaderState& state, SerialLine& line, ReaderWindow& window,
     state.reception = {};
     if (!settings) return reportLineProblem(window, tooLargeSetting(texts));
     const std::int16_t port = settings->port;
-    if (port == 0) return reportLineProblem(window, portTextProblem(texts[0]));
+    const std::string hint =
+        typedPortHint(texts[0], [&line](std::int16_t other) { return line.deviceOf(other); });
+    if (port == 0)
+        return reportLineProblem(window,
+                                 portTextProblem(texts[0]) + (hint.empty() ? "" : " " + hint));
     if (state.portNumber == 0) {
         const LineFailure failure = line.lastFailure(port);
         std::string why = failureExplanation(failure, port, line.deviceOf(port), settings->baud);
         if (failure == LineFailure::Busy)
             if (const auto holder = line.holderOf(port))
                 why += " Drží ho " + holderName(*holder) + ".";
-        return reportLineProblem(window, why);
+        return reportLineProblem(window, hint.empty() || why.empty() ? why : hint + "\n" + why);
     }
-    state.reception = {true, openPortDescription(line, port), settingsText(*settings), 0, 0};
+    state.reception = {true, hint, openPortDescription(line, port), settingsText(*settings), 0, 0};
     window.explainStatus(receptionReport(state.reception));
 }
 
@@ -204,7 +287,8 @@ void resumeReception(ReaderState& state, SerialLine& line, ReaderWindow& window)
 }
 
 std::string receptionReport(const Reception& reception) {
-    std::string report = reception.port.empty() ? "" : reception.port + "\n";
+    std::string report = reception.typedHint.empty() ? "" : reception.typedHint + "\n";
+    report += reception.port.empty() ? "" : reception.port + "\n";
     report += reception.settings +
               "\nPřijato od startu: " + counted(reception.bytes, "bajt", "bajty", "bajtů") + ".";
     if (reception.silentPolls >= kSilentPollsBeforeHint)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ std::string portDescription(std::int16_t port, const PortFacts& facts);
 
 // For a port box text that gives no port 1 to 7 ("8", "COM3"): says so, quoting it.
 std::string portTextProblem(std::string_view text);
+
+// The device that port `port` stands for, as SerialLine::deviceOf tells it.
+using DeviceOfPort = std::function<std::optional<std::string>(std::int16_t port)>;
+
+// When the port box's text may mean another port than the one it reads as, which: a number
+// above 7 ("12 se čte jako port 4; COM12 ze Správce zařízení je zde port 2."), Device Manager's
+// name ("COM12 ze Správce zařízení je zde port 2.") or a device's path ("/dev/ttyUSB0 je zde
+// port 2."), each part only where it holds. Empty for other texts, which cost no look.
+std::string typedPortHint(std::string_view text, const DeviceOfPort& deviceOf);
 
 // Why port `port` on `device` failed, with what to do where there is something to do; empty
 // for a failure the library does not name.

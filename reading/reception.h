@@ -14,6 +14,7 @@ inline constexpr int kSilentPollsBeforeHint = 30;
 
 struct Reception {
     bool active = false;      // from a successful start until a stop or the next start
+    std::string typedHint;    // which port the typed text reads as, when it may mean another
     std::string port;         // the port's description, as the port box's tooltip gives it
     std::string settings;     // "1200 Bd, 8 datových bitů, bez parity, 1 stop bit"
     std::uint64_t bytes = 0;  // read since the start

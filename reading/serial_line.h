@@ -21,7 +21,8 @@ enum class LineFailure {
     Disconnected,
     SystemError,
     Console,  // the program's own terminal or the system console
-    Ended     // a pseudo-terminal whose other side closed, which does not come back
+    Ended,    // a pseudo-terminal whose other side closed, which does not come back
+    NoAnswer  // the port did not open in time, as a Bluetooth port's whose device is away
 };
 
 // Unknown when the library does not say.
@@ -29,7 +30,15 @@ enum class PortState { Unknown, Closed, Open, Gone };
 
 // What the device behind a port is, for the user to recognise it.
 struct DeviceIdentity {
-    enum class Kind { NoDevice, Absent, Other, BuiltIn, Usb } kind = Kind::Other;
+    enum class Kind {
+        NoDevice,
+        Absent,
+        Other,
+        BuiltIn,
+        Usb,
+        Bluetooth,  // a Bluetooth serial port: no cable, and its open waits for the device
+        Management  // a PC's management console, Intel AMT's Serial-over-LAN: no cable
+    } kind = Kind::Other;
     std::string name;  // a USB adapter's product and maker: "FT232R USB UART (FTDI)"
 };
 

@@ -48,6 +48,7 @@ std::int16_t openFailure(DWORD error, const std::wstring& path, bool comPort) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_BUSY: return RS232_BUSY;
+        case ERROR_SEM_TIMEOUT: return RS232_NO_ANSWER;  // a driver that gave up on its device
         default: return RS232_SYSTEM_ERROR;
     }
 }
@@ -68,9 +69,10 @@ PortDevice portDevice(std::int16_t port) {
     if (std::string mapped = portName(environmentValue("RS232_COM" + std::to_string(port)));
         !mapped.empty())
         return {mapped, mapped, mapped};
-    const std::vector<SerialPort> ports = serialPorts(true);
-    std::vector<unsigned> present;
-    for (const SerialPort& listed : ports) present.push_back(comNumberOf(listed.name));
+    const std::vector<SerialPort> ports = serialPorts();
+    std::vector<ListedPort> present;
+    for (const SerialPort& listed : ports)
+        present.push_back({comNumberOf(listed.name), classOfDevice(listed.instanceId).rank});
     const unsigned com = comNumberFor(port, present);
     for (const SerialPort& listed : ports)
         if (com != 0 && comNumberOf(listed.name) == com)
@@ -78,26 +80,44 @@ PortDevice portDevice(std::int16_t port) {
     return {};
 }
 
+int kindOfPort(const std::string& name) {
+    if (name.empty()) return RS232_KIND_NONE;
+    const unsigned com = comNumberOf(name);
+    if (com == 0) return RS232_KIND_OTHER;
+    for (const SerialPort& listed : serialPorts())
+        if (comNumberOf(listed.name) == com) return classOfDevice(listed.instanceId).kind;
+    return RS232_KIND_ABSENT;
+}
+
 bool isPresent(const std::string& name) { return comNumberOf(name) == 0 || isListed(name); }
 
-HANDLE openExclusive(const std::string& name, std::int16_t& failure) {
+namespace {
+
+OpenResult openPort(const std::string& name) {
     const bool comPort = comNumberOf(name) != 0;
     const std::wstring path = comPort ? L"\\\\.\\" + wide(name) : wide(name);
     const HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        failure = openFailure(GetLastError(), path, comPort);
-        return handle;
-    }
+    if (handle == INVALID_HANDLE_VALUE) return {handle, openFailure(GetLastError(), path, comPort)};
     DCB state{};
     state.DCBlength = sizeof state;
     if (GetFileType(handle) != FILE_TYPE_CHAR || !GetCommState(handle, &state)) {
         CloseHandle(handle);
-        failure = RS232_NOT_A_SERIAL_PORT;
-        return INVALID_HANDLE_VALUE;
+        return {INVALID_HANDLE_VALUE, RS232_NOT_A_SERIAL_PORT};
     }
-    failure = RS232_OK;
-    return handle;
+    return {handle, RS232_OK};
+}
+
+}  // namespace
+
+HANDLE openExclusive(const std::string& name, std::int16_t& failure) {
+    const OpenResult result = openWithin([name] { return openPort(name); }, kOpenBudget);
+    failure = result.failure;
+    return result.handle;
+}
+
+std::shared_ptr<OpenAttempt> startOpen(const std::string& name) {
+    return OpenAttempt::start([name] { return openPort(name); });
 }
 
 bool isStillThere(HANDLE handle) {

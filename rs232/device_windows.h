@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "open_attempt_windows.h"
 #include "port_device.h"
 
 namespace rs232 {
@@ -15,10 +18,21 @@ namespace rs232 {
 // its device is plugged in; a name of another form is taken to be there (the open tells).
 bool isPresent(const std::string& name);
 
+// What the port called `name` is, one of the RS232_KIND_* of rs232.h: a COM port by its
+// device's enumerator, ABSENT when it is not listed; another name is OTHER.
+int kindOfPort(const std::string& name);
+
+// How long an open may take before it is given up: long enough for a Bluetooth device that is
+// on and in range, short of the 5 seconds after which Windows calls a window not responding.
+inline constexpr std::chrono::milliseconds kOpenBudget{4000};
+
 // Opens the port called `name` ("COM12" as \\.\COM12, which reaches every COM number) for
-// reading only and exclusively, as Windows opens every COM port. INVALID_HANDLE_VALUE when that
-// fails, with `failure` set to the RS232_* reason.
+// reading only and exclusively, as Windows opens every COM port, waiting up to kOpenBudget.
+// INVALID_HANDLE_VALUE when that fails, with `failure` set to the RS232_* reason.
 HANDLE openExclusive(const std::string& name, std::int16_t& failure);
+
+// The same open without waiting for it, for a look that must not wait.
+std::shared_ptr<OpenAttempt> startOpen(const std::string& name);
 
 // True while the driver still answers for the open `handle`: it fails once the device is gone.
 bool isStillThere(HANDLE handle);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "rs232.h"
 #include "sysfs_posix.h"
@@ -28,6 +29,17 @@ bool hasUart(const fs::path& tty) {
     int type = 0;
     std::ifstream(tty / "type") >> type;
     return type != 0;
+}
+
+// Intel's PCI serial controllers are the Serial-over-LAN ports of its management engine (AMT),
+// which a school's laptops often have: a console for a remote administrator, no cable.
+constexpr std::string_view kIntelVendor = "0x8086";
+constexpr std::string_view kSerialControllerClass = "0x0700";  // then the interface, 0x070002
+
+bool isManagementConsole(const fs::path& tty) {
+    const fs::path device = tty / "device";
+    return attribute(device / "vendor") == kIntelVendor &&
+           attribute(device / "class").starts_with(kSerialControllerClass);
 }
 
 // The socket an adapter is plugged into: its device's sysfs path, less the usb-serial port's
@@ -59,31 +71,36 @@ AdapterDescription identify(const std::string& device, const std::string& sysfs)
     if (const fs::path usb = ttyDevice(sysfs, node.filename().string()).usb; !usb.empty())
         return {RS232_KIND_USB, productAndMaker(usb)};
     if (numberAfter(node.filename().string(), "ttyS") >= 0 && hasUart(tty))
-        return {RS232_KIND_BUILT_IN, {}};
+        return {isManagementConsole(tty) ? RS232_KIND_MANAGEMENT : RS232_KIND_BUILT_IN, {}};
+    if (numberAfter(node.filename().string(), "rfcomm") >= 0) return {RS232_KIND_BLUETOOTH, {}};
     return {RS232_KIND_OTHER, {}};
 }
 
 std::vector<SerialPort> serialPorts(const std::string& sysfs, const std::string& dev) {
-    std::vector<std::pair<int, SerialPort>> uarts;
+    std::vector<std::pair<int, SerialPort>> uarts, consoles;
     std::vector<SerialPort> adapters;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(sysfs + "/class/tty", error)) {
         const std::string name = entry.path().filename().string();
         const std::string device = dev + "/" + name;
         if (const int number = numberAfter(name, "ttyS"); number >= 0) {
-            if (hasUart(entry.path())) uarts.push_back({number, {device, device}});
+            if (hasUart(entry.path()))
+                (isManagementConsole(entry.path()) ? consoles : uarts)
+                    .push_back({number, {device, device}});
         } else if (numberAfter(name, "ttyUSB") >= 0 || numberAfter(name, "ttyACM") >= 0) {
             if (std::string socket = socketOf(entry.path()); !socket.empty())
                 adapters.push_back({device, socket});
         }
     }
-    std::sort(uarts.begin(), uarts.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(uarts.begin(), uarts.end(), byNumber);
+    std::sort(consoles.begin(), consoles.end(), byNumber);
     std::sort(adapters.begin(), adapters.end(),
               [](const SerialPort& a, const SerialPort& b) { return a.stableName < b.stableName; });
     std::vector<SerialPort> ports;
     for (auto& [number, port] : uarts) ports.push_back(std::move(port));
     for (SerialPort& port : adapters) ports.push_back(std::move(port));
+    for (auto& [number, port] : consoles) ports.push_back(std::move(port));
     return ports;
 }
 

@@ -17,7 +17,9 @@ struct SerialPort {
 
 // First the ttyS ports that have a UART behind them (the kernel's type is not 0, "unknown"), in
 // number order; then USB and ACM adapters in the order of the sockets they are plugged into,
-// the order of /dev/serial/by-path. `sysfs` and `dev` are where sysfs and the device nodes are.
+// the order of /dev/serial/by-path; then the ttyS ports of a management console (an Intel PCI
+// serial controller: AMT's Serial-over-LAN, with no cable), in number order. `sysfs` and `dev`
+// are where sysfs and the device nodes are.
 std::vector<SerialPort> serialPorts(const std::string& sysfs = "/sys",
                                     const std::string& dev = "/dev");
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "port_numbering_windows.h"
 #include "wide_text_windows.h"
@@ -45,47 +46,60 @@ std::vector<std::string> listedNames() {
     return names;
 }
 
-// The friendly name of each port device of `deviceClass` that is present, by its port name.
-void addFriendlyNames(const GUID& deviceClass, std::map<unsigned, std::string>& names) {
+// What SetupAPI tells of a port's device.
+struct DeviceFacts {
+    std::string friendlyName, instanceId;
+};
+
+std::string portNameOf(HDEVINFO devices, SP_DEVINFO_DATA& device) {
+    const HKEY key =
+        SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+    if (key == INVALID_HANDLE_VALUE) return {};
+    wchar_t portName[64];
+    DWORD bytes = sizeof portName, type = 0;
+    const bool named =
+        RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(portName),
+                         &bytes) == ERROR_SUCCESS &&
+        type == REG_SZ;
+    RegCloseKey(key);
+    return named ? utf8(textOf(portName, bytes)) : std::string();
+}
+
+// The friendly name and instance id of each port device of `deviceClass` that is present, by
+// its port number.
+void addDevices(const GUID& deviceClass, std::map<unsigned, DeviceFacts>& facts) {
     const HDEVINFO devices = SetupDiGetClassDevsW(&deviceClass, nullptr, nullptr, DIGCF_PRESENT);
     if (devices == INVALID_HANDLE_VALUE) return;
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
     for (DWORD index = 0; SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
-        const HKEY key =
-            SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (key == INVALID_HANDLE_VALUE) continue;
-        wchar_t portName[64];
-        DWORD bytes = sizeof portName, type = 0;
-        const bool named =
-            RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(portName),
-                             &bytes) == ERROR_SUCCESS &&
-            type == REG_SZ;
-        RegCloseKey(key);
-        wchar_t friendly[256];
-        DWORD friendlyBytes = 0;
-        if (named && SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME,
-                                                       nullptr, reinterpret_cast<BYTE*>(friendly),
-                                                       sizeof friendly, &friendlyBytes))
-            if (const unsigned com = comNumberOf(utf8(textOf(portName, bytes))); com != 0)
-                names[com] = utf8(textOf(friendly, friendlyBytes));
+        const unsigned com = comNumberOf(portNameOf(devices, device));
+        if (com == 0) continue;
+        DeviceFacts& port = facts[com];
+        wchar_t text[512];
+        DWORD bytes = 0;
+        if (SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr,
+                                              reinterpret_cast<BYTE*>(text), sizeof text, &bytes))
+            port.friendlyName = utf8(textOf(text, bytes));
+        if (DWORD length = 0;
+            SetupDiGetDeviceInstanceIdW(devices, &device, text, 512, &length) && length > 0)
+            port.instanceId = utf8(std::wstring_view(text));  // up to its NUL
     }
     SetupDiDestroyDeviceInfoList(devices);
 }
 
 }  // namespace
 
-std::vector<SerialPort> serialPorts(bool withNames) {
-    std::map<unsigned, std::string> friendlyNames;
-    if (withNames) {
-        addFriendlyNames(GUID_DEVCLASS_PORTS, friendlyNames);
-        addFriendlyNames(GUID_DEVCLASS_MODEM, friendlyNames);  // some USB CDC adapters
-    }
+std::vector<SerialPort> serialPorts() {
+    std::map<unsigned, DeviceFacts> devices;
+    addDevices(GUID_DEVCLASS_PORTS, devices);
+    addDevices(GUID_DEVCLASS_MODEM, devices);  // some USB CDC adapters, Bluetooth modems
     std::vector<SerialPort> ports;
     for (std::string& name : listedNames()) {
-        const auto friendly = friendlyNames.find(comNumberOf(name));
+        const auto found = devices.find(comNumberOf(name));
+        DeviceFacts facts = found == devices.end() ? DeviceFacts{} : found->second;
         ports.push_back(
-            {std::move(name), friendly == friendlyNames.end() ? std::string() : friendly->second});
+            {std::move(name), std::move(facts.friendlyName), std::move(facts.instanceId)});
     }
     return ports;
 }

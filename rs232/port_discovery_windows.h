@@ -11,11 +11,12 @@ namespace rs232 {
 struct SerialPort {
     std::string name;          // "COM12"
     std::string friendlyName;  // "USB-SERIAL CH340 (COM12)"; empty when SetupAPI gives none
+    std::string instanceId;    // its device's, "FTDIBUS\VID_0403+PID_6001+A1B2C3\0000"; or empty
 };
 
-// The present ports, in no particular order; friendly names only when `withNames`, since
-// SetupAPI walks every port device.
-std::vector<SerialPort> serialPorts(bool withNames);
+// The present ports, in no particular order, with what SetupAPI tells of their devices (it
+// walks every port device: some milliseconds).
+std::vector<SerialPort> serialPorts();
 
 // True when SERIALCOMM lists the port called `name` ("COM12", in any case).
 bool isListed(const std::string& name);

@@ -23,6 +23,8 @@ void rs232::closeDevice(Port& port) {
     // The driver drops DTR and RTS as the handle closes.
     if (port.handle != INVALID_HANDLE_VALUE) CloseHandle(port.handle);
     port.handle = INVALID_HANDLE_VALUE;
+    if (port.reopening) port.reopening->abandon();
+    port.reopening.reset();
     port.next = port.end = 0;
 }
 
@@ -58,14 +60,11 @@ std::int16_t configure(HANDLE handle, const LineCodes& codes) {
     return SetCommTimeouts(handle, &timeouts) ? RS232_OK : RS232_SYSTEM_ERROR;
 }
 
-// Opens the port called `name` with the port's settings; RS232_OK, or why not (then nothing
-// is left open).
-std::int16_t openDevice(Port& port, const std::string& name) {
-    std::int16_t failure = RS232_OK;
-    const HANDLE handle = openExclusive(name, failure);
-    if (handle == INVALID_HANDLE_VALUE) return failure;
+// Sets up the port's newly opened `handle` with the port's settings; RS232_OK, or why not
+// (then the handle is closed).
+std::int16_t takeHandle(Port& port, HANDLE handle) {
     SetupComm(handle, kReceiveQueueBytes, 0);  // a recommendation: its failure changes nothing
-    if ((failure = configure(handle, port.codes)) != RS232_OK) {
+    if (const std::int16_t failure = configure(handle, port.codes); failure != RS232_OK) {
         CloseHandle(handle);
         return failure;
     }
@@ -73,20 +72,36 @@ std::int16_t openDevice(Port& port, const std::string& name) {
     return RS232_OK;
 }
 
+// Opens the port called `name` with the port's settings; RS232_OK, or why not (then nothing
+// is left open).
+std::int16_t openDevice(Port& port, const std::string& name) {
+    std::int16_t failure = RS232_OK;
+    const HANDLE handle = openExclusive(name, failure);
+    return handle == INVALID_HANDLE_VALUE ? failure : takeHandle(port, handle);
+}
+
 }  // namespace
 
-// A port whose device has gone: opens it again once the same port is back.
+// A port whose device has gone: opens it again once the same port is back. The open runs on
+// a thread of its own and is taken at a later look, so that a read never waits for a driver.
 void rs232::lookForDevice(Port& port) {
     if (!isPresent(port.stableName)) {
+        closeDevice(port);  // an open under way is of a port no longer there
         port.refusedUntilUnplugged = false;
         port.failure = RS232_DISCONNECTED;
         return;
     }
     if (port.refusedUntilUnplugged) return;
-    port.failure = openDevice(port, port.stableName);
-    // Listed but not yet answering, as a driver may be for a moment while its device arrives:
-    // still the device that went away.
-    if (port.failure == RS232_NO_DEVICE || port.failure == RS232_NOT_A_SERIAL_PORT)
+    if (!port.reopening && !(port.reopening = startOpen(port.stableName))) return;
+    const std::optional<OpenResult> opened = port.reopening->wait(std::chrono::milliseconds(0));
+    if (!opened) return;
+    port.reopening.reset();
+    port.failure =
+        opened->handle == INVALID_HANDLE_VALUE ? opened->failure : takeHandle(port, opened->handle);
+    // Listed but not yet answering, as a driver may be for a moment while its device arrives,
+    // or a Bluetooth device not yet in range: still the device that went away.
+    if (port.failure == RS232_NO_DEVICE || port.failure == RS232_NOT_A_SERIAL_PORT ||
+        port.failure == RS232_NO_ANSWER)
         port.failure = RS232_DISCONNECTED;
     port.refusedUntilUnplugged =
         port.failure == RS232_SETTING_REFUSED || port.failure == RS232_RATE_REFUSED;

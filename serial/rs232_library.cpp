@@ -94,6 +94,7 @@ reading::LineFailure Rs232Library::lastFailure(std::int16_t port) {
         case RS232_SYSTEM_ERROR: return LineFailure::SystemError;
         case RS232_CONSOLE: return LineFailure::Console;
         case RS232_ENDED: return LineFailure::Ended;
+        case RS232_NO_ANSWER: return LineFailure::NoAnswer;
         default: return LineFailure::Unknown;
     }
 }
@@ -120,6 +121,8 @@ std::optional<reading::DeviceIdentity> Rs232Library::identityOf(std::int16_t por
         case RS232_KIND_ABSENT: return reading::DeviceIdentity{Kind::Absent, {}};
         case RS232_KIND_BUILT_IN: return reading::DeviceIdentity{Kind::BuiltIn, {}};
         case RS232_KIND_USB: return reading::DeviceIdentity{Kind::Usb, name};
+        case RS232_KIND_BLUETOOTH: return reading::DeviceIdentity{Kind::Bluetooth, {}};
+        case RS232_KIND_MANAGEMENT: return reading::DeviceIdentity{Kind::Management, {}};
         default: return reading::DeviceIdentity{Kind::Other, {}};
     }
 }

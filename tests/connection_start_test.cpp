@@ -156,6 +156,9 @@ TEST_F(ConnectionStart, FailedStartExplainsWhyInCzech) {
         {LineFailure::SystemError, "nepodařilo otevřít"},
         {LineFailure::Console, "systémová konzole, ne sériová linka"},
         {LineFailure::Ended, "čtení samo neobnoví"},
+        {LineFailure::NoAnswer,
+         "se do několika sekund neozvalo, port se proto neotevřel. U portu "
+         "Bluetooth zapněte zařízení"},
     };
     line.openResult = 0;
     line.devices[1] = "/dev/ttyUSB0";
@@ -197,6 +200,9 @@ TEST_F(ConnectionStart, TheOpenPortIsNamedAsTheUserKnowsIt) {
         {{Kind::Usb, ""}, "COM1: /dev/ttyUSB0 – USB adaptér"},
         {{Kind::BuiltIn, ""}, "COM1: /dev/ttyUSB0 – port počítače"},
         {{Kind::Other, ""}, "COM1: /dev/ttyUSB0"},
+        {{Kind::Bluetooth, ""}, "COM1: /dev/ttyUSB0 – port Bluetooth, ne kabel"},
+        {{Kind::Management, ""},
+         "COM1: /dev/ttyUSB0 – port vzdálené správy počítače (Intel AMT), ne kabel"},
     };
     line.devices[1] = "/dev/ttyUSB0";
     for (const auto& row : rows) {

@@ -2,10 +2,12 @@
 // The real window, driven by clicks and timer ticks, over a recording serial library.
 #include "form1.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolTip>
@@ -27,6 +30,7 @@
 #include "fakes.h"
 #include "form1_tick.h"
 #include "received_text_view.h"
+#include "shown_tool_tips.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -152,6 +156,24 @@ TEST_F(Form1Test, TickShowsReceivedTextWithLineBreaks) {
     tick();
     EXPECT_EQ(shown(), "137\n2");
     EXPECT_EQ(form.receivedText(), "137\r\n2");
+}
+
+// The hold's inputs' model is kept up with the text, and each tick's end stamps its lines.
+TEST_F(Form1Test, TicksStampTheLinesInTheHoldsInputsModel) {
+    click("Command1");
+    line.codes = {'1', '3', '7', 13, 10, '2'};
+    tick();
+    line.codes = {13};
+    tick();
+    click("Command4");
+    const inputs::InputsModel& model = received.inputs();
+    ASSERT_EQ(model.stampedCount(), 2u);
+    EXPECT_EQ(model.sample(0), (inputs::Sample{true, 137}));
+    EXPECT_LE(model.timeOf(0)->sinceFirstNs, model.timeOf(1)->sinceFirstNs);
+    using Kind = inputs::Event::Kind;
+    ASSERT_EQ(model.events().size(), 2u);
+    EXPECT_EQ(model.events()[0].kind, Kind::Start);
+    EXPECT_EQ(model.events()[1].kind, Kind::Stop);
 }
 
 TEST_F(Form1Test, CzechBytesShowDecodedAndStayBytes) {
@@ -353,7 +375,11 @@ TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
     };
     EXPECT_EQ(tooltipFor("2 COM2"),
               QString::fromUtf8("COM2: /dev/ttyUSB0 – FT232R USB UART (FTDI)"));
-    EXPECT_EQ(tooltipFor("9"), QString::fromUtf8("COM1: /dev/ttyS0 – port počítače"));
+    EXPECT_EQ(tooltipFor("9"),
+              QString::fromUtf8("9 se čte jako port 1.\nCOM1: /dev/ttyS0 – port počítače"));
+    EXPECT_EQ(tooltipFor(" /dev/ttyUSB0 "),
+              QString::fromUtf8("„ /dev/ttyUSB0 “ nezačíná číslem portu 1 až 7: vyberte port COM1 "
+                                "až COM7. /dev/ttyUSB0 je zde port 2."));
     EXPECT_EQ(tooltipFor("COM3"),
               QString::fromUtf8("„COM3“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7."));
     combo1->setEditText("4");  // by keyboard: the description follows without a pointer
@@ -361,6 +387,135 @@ TEST_F(Form1Test, PortBoxAndItsEntriesTellWhichDeviceEachIs) {
               QString::fromUtf8("COM4: žádné zařízení"));
     line.holder = reading::PortHolder{77, "cat"};
     EXPECT_TRUE(tooltipFor("1").contains(QString::fromUtf8("program „cat“ (PID 77)")));
+}
+
+// Device Manager's number typed in: the box says which port it reads as, and which number
+// reaches the port it may mean; so does the status after a start on it.
+TEST_F(Form1Test, ATypedDeviceManagerNumberSaysWhichPortReachesIt) {
+    using Kind = reading::DeviceIdentity::Kind;
+    line.devices = {{1, "USB Serial Port (COM12)"},
+                    {2, "COM9"},
+                    {3, "Standardní sériový port přes propojení Bluetooth (COM3)"},
+                    {4, "COM4 (Intel(R) Active Management Technology - SOL)"},
+                    {5, ""},
+                    {6, ""},
+                    {7, ""}};
+    line.identities = {{3, {Kind::Bluetooth, ""}}, {4, {Kind::Management, ""}}};
+    auto* combo1 = control<QComboBox>("Combo1");
+    const auto tooltipFor = [combo1](const char* text) {
+        combo1->setEditText(QString::fromUtf8(text));
+        return combo1->toolTip().toStdString();
+    };
+    EXPECT_EQ(
+        tooltipFor("12"),
+        "12 se čte jako port 4; COM12 ze Správce zařízení je zde port 1.\nCOM4: COM4 (Intel(R) "
+        "Active Management Technology - SOL) – port vzdálené správy počítače (Intel AMT), ne "
+        "kabel");
+    EXPECT_EQ(tooltipFor("com12"),
+              "„com12“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7. COM12 ze Správce "
+              "zařízení je zde port 1.");
+    EXPECT_EQ(
+        tooltipFor("9 COM9"),
+        "9 se čte jako port 1; COM9 ze Správce zařízení je zde port 2.\nCOM1: USB Serial Port "
+        "(COM12)");
+    EXPECT_EQ(tooltipFor("3 COM3"),
+              "COM3: Standardní sériový port přes propojení Bluetooth (COM3) – port Bluetooth, ne "
+              "kabel");
+    EXPECT_EQ(tooltipFor("16"), "„16“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.");
+    EXPECT_EQ(tooltipFor("COM1"),
+              "„COM1“ nezačíná číslem portu 1 až 7: vyberte port COM1 až COM7.");
+
+    combo1->setEditText("12");
+    click("Command1");
+    EXPECT_EQ(line.opens.back().port, 4);
+    EXPECT_TRUE(control<QLabel>("Label1")->toolTip().startsWith(QString::fromUtf8(
+        "12 se čte jako port 4; COM12 ze Správce zařízení je zde port 1.\nCOM4: ")))
+        << control<QLabel>("Label1")->toolTip().toStdString();
+    click("Command4");
+    combo1->setEditText("COM12");
+    click("Command1");
+    EXPECT_EQ(control<QLabel>("Label1")->toolTip().toStdString(), tooltipFor("COM12"));
+}
+
+// What a tooltip shows: lines of at most 70 characters, broken at blanks or in a path after a
+// separator, and the text exactly as it is, markup and all.
+TEST(ShownToolTip, WrapsAtSeventyCharactersAndShowsTheTextAsItIs) {
+    // The lines shown, each ending in "|".
+    const auto shown = [](const QString& plain) {
+        QTextDocument document;
+        document.setHtml(form::shownToolTip(plain));
+        return (document.toPlainText().replace(u'\n', u'|') + u'|').toStdString();
+    };
+    EXPECT_EQ(
+        shown(QString::fromUtf8("Připojí čas a celý obsah pole na konec souboru, úspěšné "
+                                "uložení se nijak neohlásí.")),
+        "Připojí čas a celý obsah pole na konec souboru, úspěšné uložení se|nijak neohlásí.|");
+    EXPECT_EQ(shown("Soubor /home/ucitel/Dokumenty/fyzika/laborator/mereni-2027/skupina-B/"
+                    "cd4021/DATA.TXT."),
+              "Soubor /home/ucitel/Dokumenty/fyzika/laborator/mereni-2027/skupina-B/|"
+              "cd4021/DATA.TXT.|");
+    EXPECT_EQ(shown(QString::fromUtf8("Soubor C:\\Users\\Řehoř\\Documents\\") + QString(65, u'a') +
+                    "\\DATA.TXT"),
+              "Soubor C:\\Users\\Řehoř\\Documents\\|" + std::string(65, 'a') + "\\|DATA.TXT|");
+    EXPECT_EQ(shown(QString(150, u'x')),
+              std::string(70, 'x') + "|" + std::string(70, 'x') + "|" + std::string(10, 'x') + "|");
+    EXPECT_EQ(shown(QString::fromUtf8("COM1: <b>adaptér</b> & \"co\"\n\n2. řádek")),
+              "COM1: <b>adaptér</b> & \"co\"||2. řádek|");
+    EXPECT_EQ(shown("<b>"), "<b>|");
+}
+
+// Through the window: the save button's tooltip with a long folder's path, and a port whose
+// device calls itself "<b>...</b>", as they are shown when pointed at.
+TEST_F(Form1Test, LongTooltipsWrapAndNamesFromOutsideShowAsTheyAre) {
+    TempDir dir;
+    std::filesystem::path folder = dir.path();
+    for (const char* part :
+         {"Dokumenty", "fyzikalni-laborator", "mereni-se-ctyrmi-vstupy", "skupina-B-2027"})
+        folder /= part;
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    click("Command5");
+    const auto pointAt = [](QWidget* widget) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(widget, &help);
+        QTextDocument document;
+        document.setHtml(QToolTip::text());
+        return document.toPlainText().split(QChar(u'\n'));
+    };
+    auto* save = control<QPushButton>("Command5");
+    const QStringList lines = pointAt(save);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), form::shownToolTip(save->toolTip()));
+    EXPECT_GT(lines.size(), 3);
+    for (const QString& line : lines) EXPECT_LE(line.size(), 70) << line.toStdString();
+    const QString file = QString::fromStdString((folder / "DATA.TXT").string());
+    // Lines ending in a separator break the path; the others end at a blank.
+    const QString separator = QDir::toNativeSeparators("/");
+    QString joined;
+    for (const QString& line : lines) joined += line.endsWith(separator) ? line : line + u' ';
+    EXPECT_TRUE(joined.contains(file)) << lines.join('|').toStdString();
+    EXPECT_FALSE(lines.join(' ').contains(file)) << "the path is broken somewhere";
+    const QWidget* tip = nullptr;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "qtooltip_label" && widget->isVisible()) tip = widget;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LE(tip->width(), 80 * tip->fontMetrics().averageCharWidth());
+    QToolTip::hideText();
+    std::filesystem::current_path(dir.path());
+
+    line.devices = {{1, "<b>adaptér</b> & spol."}};
+    auto* combo1 = control<QComboBox>("Combo1");
+    EXPECT_EQ(pointAt(combo1), QStringList{QString::fromUtf8("COM1: <b>adaptér</b> & spol.")});
+    QToolTip::hideText();
+    combo1->showPopup();
+    QAbstractItemView* list = combo1->view();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QHelpEvent help(QEvent::ToolTip, first.center(), list->viewport()->mapToGlobal(first.center()));
+    QCoreApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(),
+              form::shownToolTip(QString::fromUtf8("COM1: <b>adaptér</b> & spol.")));
+    QToolTip::hideText();
+    combo1->hidePopup();
 }
 
 // The boxes have no captions: their tooltips say what each is, as screen readers name them.
@@ -409,11 +564,12 @@ TEST_F(Form1Test, TheStatusTooltipCountsWhatHasCome) {
     EXPECT_EQ(label1->toolTip(),
               QString::fromUtf8("COM1: /dev/ttyUSB0\n1200 Bd, 8 datových bitů, bez parity, 1 "
                                 "stop bit\nPřijato od startu: 0 bajtů."));
-    QToolTip::showText(label1->mapToGlobal(QPoint(2, 2)), label1->toolTip(), label1);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label1->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label1, &help);
     line.codes = {'4', '2', 13};
     tick();
     EXPECT_TRUE(label1->toolTip().endsWith(QString::fromUtf8("Přijato od startu: 3 bajty.")));
-    EXPECT_EQ(QToolTip::text(), label1->toolTip());
+    EXPECT_EQ(QToolTip::text(), form::shownToolTip(label1->toolTip()));
     QToolTip::hideText();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(label1)->text(QAccessible::Description),
               label1->toolTip());

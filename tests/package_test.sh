@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb, unpacks it into a temporary folder (no system install), checks its layout,
-# dependencies, hardening, menu entry and manual pages, that it has no maintainer scripts and
+# dependencies, hardening, menu entry with its icon and AppStream metainfo, manual pages, that it has no maintainer scripts and
 # that lintian finds nothing to warn of, and starts the program from it on Qt's offscreen
 # platform. Usage: package_test.sh BUILD_DIR PRIVATE_LIBDIR
 set -euo pipefail
@@ -44,6 +44,24 @@ grep -q '__[a-z]*printf_chk' <<<"$symbols" || fail "the program has no fortified
 entry="$root/usr/share/applications/cd4021-reader.desktop"
 grep -qx 'Exec=/usr/bin/cd4021-reader' "$entry" || fail "the menu entry's Exec: $(grep Exec "$entry")"
 grep -q '^Keywords=.*PICAXE' "$entry" || fail "the menu entry has no Keywords"
+desktop-file-validate "$entry" || fail "desktop-file-validate finds the above in the menu entry"
+# The entry's icon is the program's own, at every size the theme looks for and as SVG.
+grep -qx 'Icon=cd4021-reader' "$entry" || fail "the menu entry's Icon: $(grep Icon "$entry")"
+icons="$root/usr/share/icons/hicolor"
+for size in 16 24 32 48 64 128 256; do
+    file "$icons/${size}x$size/apps/cd4021-reader.png" | grep -q "PNG image data, $size x $size," ||
+        fail "no $size px icon: $(file "$icons/${size}x$size/apps/cd4021-reader.png")"
+done
+grep -q '<svg' "$icons/scalable/apps/cd4021-reader.svg" || fail "no scalable icon"
+# What software centres read: valid offline, naming the menu entry. Its id is no reversed
+# domain yet (the project has none): that warning is taken as a note.
+metainfo="$root/usr/share/metainfo/cd4021-reader.metainfo.xml"
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo" ||
+    fail "appstreamcli finds the above in the metainfo"
+grep -q '<launchable type="desktop-id">cd4021-reader.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo names no menu entry"
+grep -qx 'License: GPL-3+' "$root/usr/share/doc/cd4021-reader/copyright" ||
+    fail "the copyright file names no GPL-3+"
 
 # Each page in English and in Czech, well formed, and the one that man picks for the language.
 export MANPATH="$root/usr/share/man" LC_ALL=C.UTF-8

@@ -34,6 +34,16 @@ struct FakeSysfs {
         fs::create_directories(root / "class/tty" / name);
         fs::create_directory_symlink(device, root / "class/tty" / name / "device");
     }
+    // A UART on the PCI device `slot`, of `vendor` and `pciClass` as sysfs writes them.
+    void pciUart(const std::string& name, const std::string& slot, const char* vendor,
+                 const char* pciClass) {
+        uart(name, 4);
+        const fs::path device = root / "devices/pci0000:00" / slot;
+        fs::create_directories(device);
+        std::ofstream(device / "vendor") << vendor << "\n";
+        std::ofstream(device / "class") << pciClass << "\n";
+        fs::create_directory_symlink(device, root / "class/tty" / name / "device");
+    }
     // What the USB device `usbDevice` (a folder above an adapter's interface) says of itself.
     void usbStrings(const std::string& usbDevice, const char* product, const char* maker) {
         const fs::path folder = root / "devices/pci0000:00" / usbDevice;
@@ -59,14 +69,19 @@ TEST(PortDiscovery, RealUartsByNumberThenAdaptersBySocket) {
     sysfs.adapter("ttyACM0", "usb1/1-2/1-2:1.0");
     sysfs.adapter("ttyUSB0", "usb2/2-1/2-1:1.0");
     fs::create_directories(sysfs.root / "class/tty/tty1");  // not a serial port
+    // Intel AMT's Serial-over-LAN port, a UART to the kernel, before the others by number; and
+    // a PCI card of another maker, the PC's own port with a cable.
+    sysfs.pciUart("ttyS4", "0000:00:16.3", "0x8086", "0x070002");
+    sysfs.pciUart("ttyS5", "0000:03:00.0", "0x9710", "0x070002");
 
     const auto ports = rs232::serialPorts(sysfs.root.string(), "/dev");
     std::vector<std::string> devices;
     for (const auto& port : ports) devices.push_back(port.device);
-    EXPECT_EQ(devices, (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10",
-                                                 "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyUSB0"}));
+    EXPECT_EQ(devices, (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS5",
+                                                 "/dev/ttyS10", "/dev/ttyUSB1", "/dev/ttyACM0",
+                                                 "/dev/ttyUSB0", "/dev/ttyS4"}));
     // An adapter is known by its socket, not by its tty's name, which a replug may change.
-    EXPECT_EQ(ports[3].stableName, (sysfs.root / "devices/pci0000:00/usb1/1-1/1-1:1.0").string());
+    EXPECT_EQ(ports[4].stableName, (sysfs.root / "devices/pci0000:00/usb1/1-1/1-1:1.0").string());
     EXPECT_EQ(ports[0].stableName, "/dev/ttyS0");
 }
 
@@ -79,6 +94,8 @@ TEST(PortDiscovery, IdentifiesAdaptersAndThePcsOwnPorts) {
     fs::create_directory_symlink(sysfs.root / "devices/pnp0/00:05",
                                  sysfs.root / "class/tty/ttyS0/device");
     sysfs.uart("ttyS1", 0);
+    sysfs.pciUart("ttyS4", "0000:00:16.3", "0x8086", "0x070002");
+    fs::create_directories(sysfs.root / "class/tty/rfcomm0");  // bound by rfcomm, no device
     sysfs.adapter("ttyUSB0", "usb1/1-1/1-1:1.0");
     sysfs.usbStrings("usb1/1-1", "FT232R USB UART", "FTDI");
     sysfs.adapter("ttyACM0", "usb1/1-2/1-2:1.0");
@@ -100,7 +117,9 @@ TEST(PortDiscovery, IdentifiesAdaptersAndThePcsOwnPorts) {
         {sysfs.node("ttyUSB1"), RS232_KIND_USB, ""},
         {sysfs.node("ttyS0"), RS232_KIND_BUILT_IN, ""},
         {sysfs.node("ttyS1"), RS232_KIND_OTHER, ""},  // no UART behind it
-        {sysfs.node("pts7"), RS232_KIND_OTHER, ""},   // not in sysfs
+        {sysfs.node("ttyS4"), RS232_KIND_MANAGEMENT, ""},
+        {sysfs.node("rfcomm0"), RS232_KIND_BLUETOOTH, ""},
+        {sysfs.node("pts7"), RS232_KIND_OTHER, ""},  // not in sysfs
         {(sysfs.root / "dev/ttyUSB9").string(), RS232_KIND_ABSENT, ""},
         {"", RS232_KIND_NONE, ""},
     };

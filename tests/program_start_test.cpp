@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -156,10 +158,15 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
     // No display at all: were a window opened, these would fail.
     const Outcome help = run({"--help"}, "", "");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Použití: cd4021-reader [--help | --version]\n")) << help.out;
+    EXPECT_TRUE(
+        help.out.starts_with("Použití: cd4021-reader [--help | --version | "
+                             "--data-folder=documents]\n"))
+        << help.out;
     const Outcome version = run({"--version"}, "", "");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "cd4021-reader " CD4021_VERSION "\n");
+    EXPECT_TRUE(version.out.starts_with("cd4021-reader " CD4021_VERSION "\n"
+                                        "Licence GPL-3.0-or-later:"))
+        << version.out;
 }
 
 TEST(ProgramStart, AnyOtherArgumentIsAnErrorWithAOneLineUsage) {
@@ -168,7 +175,9 @@ TEST(ProgramStart, AnyOtherArgumentIsAnErrorWithAOneLineUsage) {
         const Outcome wrong = run(arguments, "offscreen", "");
         EXPECT_EQ(wrong.status, 2) << arguments[0];
         EXPECT_EQ(lines(wrong.err), 1u) << wrong.err;
-        EXPECT_NE(wrong.err.find("Použití: cd4021-reader [--help | --version]"), std::string::npos);
+        EXPECT_NE(wrong.err.find("Použití: cd4021-reader [--help | --version | "
+                                 "--data-folder=documents]"),
+                  std::string::npos);
     }
 }
 
@@ -186,6 +195,56 @@ TEST(ProgramStart, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
         EXPECT_EQ(lines(started.err), 1u) << row.name << ": " << started.err;
         EXPECT_NE(started.err.find(row.says), std::string::npos) << row.name << ": " << started.err;
     }
+}
+
+// --data-folder=documents: DATA.TXT goes to Documents as the desktop names it when the program
+// starts (XDG's user-dirs.dirs here, the known folder on Windows); where that can't be entered,
+// to the folder it was started from, with one line saying so.
+TEST(ProgramStart, DataFolderDocumentsIsTheDesktopsDocumentsOrElseTheStartFolder) {
+    char homePath[] = "/tmp/program_home_XXXXXX";
+    const std::string home = mkdtemp(homePath), start = home + "/start",
+                      documents = home + "/Moje dokumenty", err = home + "/err";
+    mkdir(start.c_str(), 0700);
+    mkdir((home + "/config").c_str(), 0700);
+    std::ofstream(home + "/config/user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"$HOME/Moje dokumenty\"\n";
+    const auto cwdOf = [](pid_t child) {
+        return std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/cwd").string();
+    };
+    const auto said = [&] {
+        std::ifstream in(err);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const bool documentsThere : {true, false}) {
+        if (documentsThere) mkdir(documents.c_str(), 0700);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+            if (chdir(start.c_str()) != 0) _exit(127);
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);  // else Qt warns of its absence
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            execl(PROGRAM_PATH, PROGRAM_PATH, "--data-folder=documents",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string expected = documentsThere ? documents : start;
+        // In Documents at once, or the line said, before the window opens.
+        EXPECT_TRUE(waitUntil(
+            [&] { return documentsThere ? cwdOf(child) == expected : lines(said()) == 1; },
+            std::chrono::seconds(10), std::chrono::milliseconds(20)))
+            << said();
+        EXPECT_EQ(cwdOf(child), expected);
+        EXPECT_EQ(lines(said()), documentsThere ? 0u : 1u) << said();
+        if (!documentsThere) {
+            EXPECT_NE(said().find("Dokumenty"), std::string::npos) << said();
+        }
+        EXPECT_EQ(statusAfter(child, SIGTERM), 0);
+        rmdir(documents.c_str());
+    }
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

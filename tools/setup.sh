@@ -8,14 +8,16 @@ set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What the program needs to be built and to run.
-PROGRAM_PACKAGES=(cmake g++ make qt6-base-dev fonts-liberation qt6-translations-l10n)
+PROGRAM_PACKAGES=(cmake g++ make qt6-base-dev fonts-liberation qt6-translations-l10n
+                  librsvg2-bin)
 # What the tests, benchmarks and the package build need besides.
 PACKAGES=("${PROGRAM_PACKAGES[@]}" pkg-config qt6-base-private-dev libgtest-dev libgmock-dev
           libbenchmark-dev dpkg-dev clang libclang-rt-dev)
-# What only the tests use: the formatting check, the package's checks, a desktop with its
-# accessibility bus, and sigrok-cli, which reads the inputs' VCD export back.
+# What only the tests use: the formatting check, the package's checks (its menu entry and
+# AppStream metainfo validated), a desktop with its accessibility bus, and sigrok-cli, which
+# reads the inputs' VCD export back.
 TEST_PACKAGES=(clang-format lintian man-db xvfb dbus at-spi2-core python3-pyatspi xdotool
-               sigrok-cli)
+               desktop-file-utils appstream x11-utils sigrok-cli)
 
 # Runs a command as one step: with STEP_LOG, says WHAT and keeps the output in the log, naming
 # it when the step fails; without, the output shows as it comes.

@@ -3,12 +3,15 @@
 # The Windows build on Debian: installs what is missing, builds Qt for Windows from Debian's
 # source once (cached, see tools/windows/build_qt.sh), cross-builds the program, its zip and its
 # installer, and runs the Windows tests under Wine on an Xvfb display of their own, with the
-# Linux picaxe-sim (built natively) feeding the end-to-end test.
-# Usage: tools/windows.sh [BUILD_DIR]   (default build-windows)
+# Linux picaxe-sim (built natively) feeding the end-to-end test. Given a code-signing
+# certificate, SIGN_PKCS12=cert.p12 SIGN_PASSWORD_FILE=password.txt (and SIGN_TIMESTAMP_URL for
+# a timestamp), it signs the program, RS232.dll, the uninstaller and the installer.
+# Usage: [SIGN_PKCS12=… SIGN_PASSWORD_FILE=…] tools/windows.sh [BUILD_DIR]   (default build-windows)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
     ninja-build wine64 wine nsis googletest xvfb xdotool x11-utils xclip imagemagick python3 \
-    fonts-liberation fonts-dejavu-core python3-fonttools
+    fonts-liberation fonts-dejavu-core python3-fonttools librsvg2-bin icoutils osslsigncode \
+    openssl python3-pefile
 build=${1:-$REPO_ROOT/build-windows}
 
 "$REPO_ROOT/tools/windows/build_qt.sh" 8
@@ -21,7 +24,8 @@ BUILD_TARGETS=picaxe-sim setup_build "$REPO_ROOT/build"
 "$qt/bin/qt-cmake" -S "$REPO_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$REPO_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim"
+    -DCD4021_BENCHMARKS=OFF -DCD4021_PICAXE_SIM="$REPO_ROOT/build/bin/picaxe-sim" \
+    -DCD4021_SIGN_PKCS12="${SIGN_PKCS12:-}" -DCD4021_SIGN_PASSWORD_FILE="${SIGN_PASSWORD_FILE:-}"
 cmake --build "$build" --parallel 4
 
 # A free display of its own, so that two builds can run their tests side by side.

@@ -3,15 +3,26 @@
 // and on the Win32 communications API (RS232.dll).
 //
 // Port n (1 to 7) is the device named by the environment variable RS232_COM<n> when it is set
-// and not empty, otherwise:
-// - on Linux, the n-th of the machine's serial ports: first the ttyS ports that have a UART
-//   behind them, in number order, then USB and ACM adapters in the order of the sockets they
-//   are plugged into (the order of /dev/serial/by-path);
-// - on Windows, among the COM ports present (those HKLM\HARDWARE\DEVICEMAP\SERIALCOMM lists):
-//   Windows' own COMn when it is present; else, the ports above COM7, lowest first, take the
-//   numbers left free, lowest first; and number 1, when still free, is the lowest port there
-//   is. So a single adapter is port 1 whatever COM number Windows gave it. RS232_COM<n> there
-//   names a COM port ("COM12") or a device path.
+// and not empty, otherwise one of the machine's serial ports, those with a cable behind them
+// first:
+// - on Linux, the n-th of: the ttyS ports that have a UART behind them, in number order; then
+//   USB and ACM adapters in the order of the sockets they are plugged into (the order of
+//   /dev/serial/by-path); then the ttyS ports of a PCI management console (an Intel serial
+//   controller, the Serial-over-LAN port of Intel AMT, which has no cable), in number order;
+// - on Windows, among the COM ports present (those HKLM\HARDWARE\DEVICEMAP\SERIALCOMM lists),
+//   taken in this order: first the ports with a cable behind them, USB adapters (the device
+//   enumerators USB and FTDIBUS, and any other whose device names a USB vendor, VID_, as the
+//   CH340, CP210x and PL2303 drivers' may) and the PC's own ports (ACPI PNP0500 and PNP0501);
+//   then other PCI serial ports (such as Intel AMT's Serial-over-LAN port, which has no
+//   cable); then Bluetooth ports (BTHENUM), virtual ports and those Windows tells nothing of;
+//   each group by COM number. Port n is Windows' own COMn when it is present. Number 1, when
+//   still free, is the first port in that order (within the first group there is, one above
+//   COM7 rather than one with a number of its own); the other ports above COM7 take the
+//   numbers left free, lowest first. So a single adapter is port 1 whatever COM number Windows gave
+//   it, and the default port 1 is a cable before a Bluetooth port. RS232_COM<n> there names a
+//   COM port ("COM12") or a device path.
+// Discovery reads only what the system lists: no port is opened but by OPENCOM of its number
+// (and, while it is gone, by the look for it to come back).
 // The library never writes a byte to the line.
 #pragma once
 
@@ -29,7 +40,10 @@ extern "C" {
 // terminal and the system console are refused (RS232_CONSOLE) and left as they are.
 // baud: any positive rate in bits per second. parity: 0 none, 1 odd, 2 even, 3 mark, 4 space.
 // dataBits: 5 to 8. stopBits: 0 one, 1 one and a half (two on Linux), 2 two.
-// On Windows the port opens as \\.\COMn, exclusively, as Windows opens every COM port.
+// On Windows the port opens as \\.\COMn, exclusively, as Windows opens every COM port; an
+// open that its driver holds up (a Bluetooth port's, while Windows pages a device that is off
+// or out of range) is given up after 4 seconds with RS232_NO_ANSWER, and the handle it may give
+// later is closed as it comes: OPENCOM never waits longer.
 // timeoutMs and bufferSize are accepted and have no effect (see the README).
 // Returns `port` when the line is open with exactly these settings, 0 otherwise; after 0
 // nothing is open.
@@ -78,7 +92,9 @@ enum {
     RS232_DISCONNECTED = 7,     // the device went away while the port was open
     RS232_SYSTEM_ERROR = 8,     // any other failure of the system
     RS232_CONSOLE = 9,          // the program's own terminal or the system console: not taken
-    RS232_ENDED = 10  // a pseudo-terminal named directly whose other side closed: never back
+    RS232_ENDED = 10,     // a pseudo-terminal named directly whose other side closed: never back
+    RS232_NO_ANSWER = 11  // the port's driver did not open it in time, as a Bluetooth port's
+                          // does not while its device is off or out of range (Windows)
 };
 RS232_API int16_t RS232_ERROR(int16_t port);
 
@@ -92,15 +108,19 @@ RS232_API int16_t RS232_STATE(int16_t port);
 
 // What the device behind port `port` (the one RS232_DEVICE names) is.
 enum {
-    RS232_KIND_NONE = 0,      // the port stands for no device
-    RS232_KIND_ABSENT = 1,    // it names a device that is not there (RS232_COM<n>, unplugged)
-    RS232_KIND_OTHER = 2,     // a device that sysfs does not describe, such as a pseudo-terminal
-    RS232_KIND_BUILT_IN = 3,  // the PC's own port: a ttyS with a UART behind it
-    RS232_KIND_USB = 4        // a USB adapter
+    RS232_KIND_NONE = 0,       // the port stands for no device
+    RS232_KIND_ABSENT = 1,     // it names a device that is not there (RS232_COM<n>, unplugged)
+    RS232_KIND_OTHER = 2,      // a device that sysfs does not describe, such as a pseudo-terminal
+    RS232_KIND_BUILT_IN = 3,   // the PC's own port: a ttyS with a UART behind it, ACPI's
+    RS232_KIND_USB = 4,        // a USB adapter
+    RS232_KIND_BLUETOOTH = 5,  // a Bluetooth serial port: no cable (rfcomm; BTHENUM on Windows)
+    RS232_KIND_MANAGEMENT = 6  // a PC's management console, Intel AMT's Serial-over-LAN port
 };
 // Returns the kind of port `port`'s device; for a USB adapter writes its product and maker as
-// it reports them ("FT232R USB UART (FTDI)", empty when it gives neither) into `buffer`, cut to
-// `size` bytes with the closing NUL.
+// it reports them ("FT232R USB UART (FTDI)", empty when it gives neither; on Windows always
+// empty, as RS232_DEVICE's friendly name tells it) into `buffer`, cut to `size` bytes with the
+// closing NUL. On Windows a port is a PC's own by ACPI, a management console when it is an
+// Intel PCI one.
 RS232_API int16_t RS232_ADAPTER(int16_t port, char* buffer, int32_t size);
 
 // Returns the PID of another process that holds port `port`'s device, as a live lock file

@@ -106,6 +106,36 @@ private:
     std::vector<std::string> listed_;
 };
 
+// A port device as Windows' Device Manager lists it, planted where SetupAPI finds it (Wine
+// lists no serial devices of its own), and removed after.
+class PlantedDevice {
+public:
+    // `id` as HKLM\System\CurrentControlSet\Enum holds it: "FTDIBUS\VID_0403+PID_6001+A9\0000".
+    PlantedDevice(const std::wstring& id, const std::wstring& friendlyName,
+                  const std::wstring& portName)
+        : key_(L"System\\CurrentControlSet\\Enum\\" + id) {
+        static constexpr wchar_t kPortsClass[] = L"{4d36e978-e325-11ce-bfc1-08002be10318}";
+        set(key_, L"ClassGUID", kPortsClass);
+        set(key_, L"Class", L"Ports");
+        set(key_, L"FriendlyName", friendlyName);
+        set(key_ + L"\\Device Parameters", L"PortName", portName);
+    }
+    ~PlantedDevice() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str()); }
+    PlantedDevice(const PlantedDevice&) = delete;
+    PlantedDevice& operator=(const PlantedDevice&) = delete;
+
+private:
+    static void set(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+        HKEY opened = nullptr;
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &opened, nullptr);
+        RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(opened);
+    }
+    std::wstring key_;
+};
+
 struct Rs232UnderWine : testing::Test {
     void SetUp() override {
         ASSERT_EQ(comrig::ask("line COM3").empty(), false) << "run under com_rig.py";
@@ -354,6 +384,38 @@ TEST_F(Rs232UnderWine, PortLeavingTheListIsAwaitedUntilItIsListedAgain) {
     ASSERT_TRUE(reachesState(1, RS232_OPEN));
     comrig::send("COM12", "back");
     EXPECT_EQ(receive(1, 4), "back");
+}
+
+// A laptop that paired two Bluetooth serial devices, and the cable, an FTDI adapter, on a
+// lower COM number than one of them: number 1 is the cable, not the Bluetooth port above COM7
+// that would take the free number 1 by its number alone, and the tooltip can tell which is
+// which.
+TEST_F(Rs232UnderWine, TheCableComesBeforeBluetoothPorts) {
+    mapPort(1, "");
+    const ListedPorts listed({"COM3", "COM4", "COM12"});
+    const std::wstring bluetooth =
+        L"BTHENUM\\{00001101-0000-1000-8000-00805f9b34fb}_LOCALMFG&0002\\";
+    const PlantedDevice headset(bluetooth + L"7&2a&0&98D331F5A1B2_C00000000",
+                                L"Standardní sériový port přes propojení Bluetooth (COM4)",
+                                L"COM4");
+    const PlantedDevice gps(bluetooth + L"7&2a&0&00112233AABB_C00000000",
+                            L"Standardní sériový port přes propojení Bluetooth (COM12)", L"COM12");
+    const PlantedDevice cable(L"FTDIBUS\\VID_0403+PID_6001+A9XYZ12A\\0000",
+                              L"USB Serial Port (COM3)", L"COM3");
+    const std::string viaCable = "USB Serial Port (COM3)";
+    EXPECT_EQ(numbering(),
+              (std::vector<std::string>{
+                  viaCable, "Standardní sériový port přes propojení Bluetooth (COM12)", viaCable,
+                  "Standardní sériový port přes propojení Bluetooth (COM4)", "", "", ""}));
+    char name[8] = "x";
+    EXPECT_EQ(RS232_ADAPTER(1, name, sizeof name), RS232_KIND_USB);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(RS232_ADAPTER(2, name, sizeof name), RS232_KIND_BLUETOOTH);
+    EXPECT_EQ(RS232_ADAPTER(5, name, sizeof name), RS232_KIND_NONE);
+    ASSERT_EQ(open8N1(), 1);
+    comrig::send("COM3", "cable");
+    EXPECT_EQ(receive(1, 5), "cable");
+    EXPECT_EQ(RS232_ADAPTER(1, name, sizeof name), RS232_KIND_USB);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 add_library(windows_test_options INTERFACE)
 target_link_options(windows_test_options INTERFACE -static)
 
-add_executable(rs232_parts_tests ${here}/port_numbering_test.cpp ${here}/line_settings_test.cpp)
+add_executable(rs232_parts_tests ${here}/port_numbering_test.cpp ${here}/line_settings_test.cpp
+                                 ${here}/open_attempt_test.cpp)
 target_link_libraries(rs232_parts_tests PRIVATE rs232_parts GTest::gtest_main windows_test_options)
+target_include_directories(rs232_parts_tests PRIVATE ${here}/../support)
 gtest_discover_tests(rs232_parts_tests DISCOVERY_MODE PRE_TEST
                      DISCOVERY_TIMEOUT 120)  # the first run under Wine makes its prefix
 

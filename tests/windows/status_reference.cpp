@@ -8,13 +8,14 @@
 // reading it:
 //   n-window.png   the window's client area;
 //   n-tooltip.png  Label1's tooltip, as its window draws it;
-//   n-tooltip.txt  the tooltip's text, in UTF-8;
+//   n-tooltip.txt  the tooltip's text as Label1 keeps it, plain, in UTF-8;
 // and label.txt, Label1's place in the client area: "left top width height".
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
@@ -23,6 +24,7 @@
 
 #include "form1.h"
 #include "rs232_library.h"
+#include "shown_tool_tips.h"
 
 namespace {
 
@@ -43,10 +45,12 @@ bool waitFor(Condition done) {
     return true;
 }
 
-QLabel* shownToolTip(const QString& text) {
+// The tooltip window that shows `plain`, as Form1 shows it.
+QLabel* toolTipShowing(const QString& plain) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->inherits("QTipLabel") && widget->isVisible())
-            if (auto* tip = qobject_cast<QLabel*>(widget); tip->text() == text) return tip;
+            if (auto* tip = qobject_cast<QLabel*>(widget); tip->text() == form::shownToolTip(plain))
+                return tip;
     return nullptr;
 }
 
@@ -80,16 +84,18 @@ int main(int argc, char* argv[]) {
         QToolTip::hideText();
         form.findChild<QComboBox*>("Combo1")->setEditText(QString::fromLocal8Bit(argv[n + 1]));
         form.findChild<QPushButton*>("Command1")->click();
-        // Where the pointer would be: in the middle of the label.
-        QToolTip::showText(label->mapToGlobal(label->rect().center()), label->toolTip(), label);
+        // Asked for where the pointer would be, in the middle of the label.
+        const QPoint middle = label->rect().center();
+        QHelpEvent help(QEvent::ToolTip, middle, label->mapToGlobal(middle));
+        QApplication::sendEvent(label, &help);
         // While a port is open, the tooltip changes as bytes arrive.
         QLabel* tip = nullptr;
-        if (!waitFor([&] { return (tip = shownToolTip(label->toolTip())) != nullptr; }))
+        if (!waitFor([&] { return (tip = toolTipShowing(label->toolTip())) != nullptr; }))
             return std::fputs("status_reference: the tooltip did not show\n", stderr), 1;
         const QString prefix = QString::number(n) + u'-';
         written = written && form.grab().save(folder.filePath(prefix + "window.png")) &&
                   tip->grab().save(folder.filePath(prefix + "tooltip.png")) &&
-                  writeFile(folder.filePath(prefix + "tooltip.txt"), tip->text().toUtf8());
+                  writeFile(folder.filePath(prefix + "tooltip.txt"), label->toolTip().toUtf8());
     }
     if (!written) std::fputs("status_reference: the pictures could not be written\n", stderr);
     return written ? 0 : 1;
