@@ -160,14 +160,20 @@ std::unique_ptr<hold::ReceivedHold> heldLines(std::uint64_t lines, std::uint64_t
     return held;
 }
 
+// `range(0)` lines, a change every `range(1)`.
 void ModelCsvWholeHold(benchmark::State& state) {
-    const auto held = heldLines(2'000'000, 1);
+    const auto held = heldLines(static_cast<std::uint64_t>(state.range(0)),
+                                static_cast<std::uint64_t>(state.range(1)));
     const inputs::ModelExportSource samples(held->inputs());
     for (auto _ : state)
         inputs::exportCsv(samples, {0, samples.sampleCount()}, {}, outputPath(), keepGoing);
     report(state, samples.sampleCount(), std::filesystem::file_size(outputPath()));
 }
-BENCHMARK(ModelCsvWholeHold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ModelCsvWholeHold)
+    ->Args({2'000'000, 1})
+    ->Args({20'000'000, 10'000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // `range(0)` lines, a change every `range(1)`.
 void ModelCsvChangesOnly(benchmark::State& state) {
