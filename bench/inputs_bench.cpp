@@ -88,7 +88,8 @@ public:
         if constexpr (requires { hold_.receptionChanged(event); }) hold_.receptionChanged(event);
     }
     void clearReceived() override { hold_.clear(); }
-    bool writeReceived(int, const reading::AfterEachPiece&) const override { return true; }
+    std::size_t receivedSize() const override { return 0; }
+    bool writeReceived(int) const override { return true; }
     void reportSaveFailure(std::string_view, std::string_view) override {}
     void endProgram() override {}
 

@@ -24,7 +24,8 @@ public:
     void appendReceived(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
     void repaintReceived() override {}
     void clearReceived() override {}
-    bool writeReceived(int, const reading::AfterEachPiece&) const override { return true; }
+    std::size_t receivedSize() const override { return 0; }
+    bool writeReceived(int) const override { return true; }
     void reportSaveFailure(std::string_view, std::string_view) override {}
     void endProgram() override {}
 };

@@ -265,8 +265,10 @@ void Form1::clearReceived() {
 
 std::string_view Form1::receivedText() const { return hold_.lines().bytes(); }
 
-bool Form1::writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const {
-    return hold_.lines().store().writeTo(fd, 0, hold_.lines().size(), afterEachPiece);
+std::size_t Form1::receivedSize() const { return hold_.lines().size(); }
+
+bool Form1::writeReceived(int fd) const {
+    return hold_.lines().store().writeTo(fd, 0, hold_.lines().size());
 }
 
 // A save that succeeds takes down the notice of one that failed, and the button's tooltip then

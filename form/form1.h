@@ -44,7 +44,8 @@ public:
     void receivedTickEnded(const reading::TickStamp& stamp, std::size_t bytesRead) override;
     void receptionChanged(const reading::ReceptionEvent& event) override;
     void clearReceived() override;
-    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override;
+    std::size_t receivedSize() const override;
+    bool writeReceived(int fd) const override;
     void reportSaveFailure(std::string_view file, std::string_view reason) override;
     void endProgram() override;
 

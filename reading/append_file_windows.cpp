@@ -18,27 +18,41 @@ namespace {
 
 using wide_text::wide;
 
-// FILETIME counts 100 ns from 1601; timespec, seconds from 1970.
-constexpr std::int64_t kTicksTo1970 = 116444736000000000;
-
-timespec fromFileTime(FILETIME time) {
-    const std::int64_t ticks =
-        (static_cast<std::int64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime) - kTicksTo1970;
-    return {static_cast<std::time_t>(ticks / 10'000'000),
-            static_cast<long>(ticks % 10'000'000 * 100)};
-}
-
-FILETIME toFileTime(const timespec& time) {
-    const std::int64_t ticks =
-        static_cast<std::int64_t>(time.tv_sec) * 10'000'000 + time.tv_nsec / 100 + kTicksTo1970;
-    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
 // Binary, so that CR LF is written as it is.
 int binaryAppendDescriptor(HANDLE file) {
     const int fd = descriptorFor(file, _O_APPEND);
     if (fd >= 0) _setmode(fd, _O_BINARY);
     return fd;
+}
+
+// A note's file, refused unless it is a regular file: never through a link (a reparse point),
+// and never a folder, a pipe or a device.
+HANDLE openNote(const std::string& path, DWORD access, DWORD disposition, Note& outcome,
+                Kind& kind) {
+    const HANDLE file = CreateFileW(
+        wide(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        outcome = error == ERROR_FILE_NOT_FOUND ? Note::Missing : Note::Failed;
+        return file;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const DWORD type = GetFileType(file);
+    kind = type == FILE_TYPE_PIPE   ? Kind::Fifo
+           : type == FILE_TYPE_CHAR ? Kind::Device
+                                    : Kind::Other;
+    if (type == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information))
+        kind = information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT ? Kind::Link
+               : information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY   ? Kind::Folder
+                                                                           : Kind::Regular;
+    if (kind == Kind::Regular) {
+        outcome = Note::Done;
+        return file;
+    }
+    outcome = Note::NotRegular;
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -92,6 +106,25 @@ bool lengthOf(int fd, std::uint64_t& length) {
     return true;
 }
 
+bool readAt(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
+    bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset + got);
+        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
+        DWORD n = 0;
+        if (!ReadFile(handleOf(fd), bytes.data() + got, static_cast<DWORD>(count - got), &n, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) break;
+            return failWithLastError();
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.resize(got);
+    return true;
+}
+
 bool cutBackTo(int fd, std::uint64_t length) {
     return setLength(handleOf(fd), length) || failWithLastError();
 }
@@ -107,46 +140,33 @@ std::string identityOf(int fd) {
     return std::to_string(file.dwVolumeSerialNumber) + "-" + std::to_string(index);
 }
 
-bool currentTime(timespec& now) {
-    FILETIME time{};
-    GetSystemTimePreciseAsFileTime(&time);
-    now = fromFileTime(time);
-    return true;
-}
-
-bool modifiedTime(int fd, timespec& time) {
-    FILETIME written{};
-    if (!GetFileTime(handleOf(fd), nullptr, nullptr, &written)) return failWithLastError();
-    time = fromFileTime(written);
-    return true;
-}
-
-bool setModified(int fd, const timespec* time) {
-    FILETIME written{};
-    if (time == nullptr)
-        GetSystemTimePreciseAsFileTime(&written);
-    else
-        written = toFileTime(*time);
-    return SetFileTime(handleOf(fd), nullptr, nullptr, &written) || failWithLastError();
+Note readNote(const std::string& path, std::size_t most, std::string& text, Kind& kind) {
+    Note outcome = Note::Failed;
+    const HANDLE file = openNote(path, GENERIC_READ, OPEN_EXISTING, outcome, kind);
+    if (file == INVALID_HANDLE_VALUE) return outcome;
+    text.resize(most);
+    DWORD read = 0;
+    const bool whole = ReadFile(file, text.data(), static_cast<DWORD>(most), &read, nullptr);
+    CloseHandle(file);
+    text.resize(read);
+    return whole ? Note::Done : Note::Failed;
 }
 
 // NTFS journals the name with the folder, so that only the file's own bytes need a flush.
-bool writeDurably(const std::string&, const std::string& path, const std::string& text) {
-    const std::wstring name = wide(path);
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return failWithLastError();
+Note writeNote(const std::string&, const std::string& path, const std::string& text, Kind& kind) {
+    Note outcome = Note::Failed;
+    const HANDLE file = openNote(path, GENERIC_WRITE, OPEN_ALWAYS, outcome, kind);
+    if (file == INVALID_HANDLE_VALUE) return outcome;
     DWORD written = 0;
     const bool whole =
+        setLength(file, 0) &&
         WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
         written == text.size() && FlushFileBuffers(file);
     const bool closed = CloseHandle(file);
-    if (whole && closed) return true;
-    DeleteFileW(name.c_str());
-    return false;
+    if (whole && closed) return Note::Done;
+    DeleteFileW(wide(path).c_str());
+    return Note::Failed;
 }
-
-std::FILE* openToRead(const std::string& path) { return _wfopen(wide(path).c_str(), L"r"); }
 
 void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 

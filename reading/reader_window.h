@@ -11,7 +11,6 @@
 #include "reception_times.h"
 #include "serial_line.h"
 #include "serial_settings.h"
-#include "write_all.h"
 
 namespace reading {
 
@@ -48,9 +47,10 @@ public:
     // A start that opened its port, a stop, a device lost: the stretches without samples.
     virtual void receptionChanged(const ReceptionEvent& /*event*/) {}
     virtual void clearReceived() = 0;
-    // Writes the received text to `fd` at its offset, running `afterEachPiece` after each piece
-    // of it: false, with errno set, on a failure.
-    virtual bool writeReceived(int fd, const AfterEachPiece& afterEachPiece) const = 0;
+    // The received text's length in bytes, and the text written to `fd` at its offset: false,
+    // with errno set, on a failure.
+    virtual std::size_t receivedSize() const = 0;
+    virtual bool writeReceived(int fd) const = 0;
     // Tells the user that `file` (DATA.TXT's full path) could not be written, and why (in
     // Czech), without waiting for them.
     virtual void reportSaveFailure(std::string_view file, std::string_view reason) = 0;

@@ -192,14 +192,12 @@ void TextStore::letGoOfFilePages(std::size_t from, std::size_t to) const {
 // wherever the record starts in it, where copy_file_range, from a file offset that does not
 // line up with the output's, took about 40 % longer. The pages read from the file are let go
 // after each piece, so that a save of the whole text costs no more memory than a piece.
-bool TextStore::writeTo(int fd, std::size_t from, std::size_t to,
-                        const AfterEachPiece& afterEachPiece) const {
+bool TextStore::writeTo(int fd, std::size_t from, std::size_t to) const {
     to = std::min(to, size_);
     for (std::size_t at = std::min(from, to); at < to;) {
         const std::size_t piece = std::min(to - at, kWritePiece);
         if (!writeAll(fd, {base_ + at, piece})) return false;
         letGoOfFilePages(at, at + piece);
-        if (afterEachPiece && !afterEachPiece()) return false;
         at += piece;
     }
     return true;

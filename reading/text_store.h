@@ -15,8 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "write_all.h"
-
 namespace reading {
 
 // $XDG_CACHE_HOME/cd4021-reader, else ~/.cache/cd4021-reader (on Windows
@@ -41,10 +39,8 @@ public:
     std::size_t size() const { return size_; }
 
     // Writes bytes [from, to) to `fd` at its offset, holding no more of them in memory than a
-    // megabyte at a time, and runs `afterEachPiece` after each megabyte.
-    // False, with errno set, when a write or `afterEachPiece` fails.
-    bool writeTo(int fd, std::size_t from, std::size_t to,
-                 const AfterEachPiece& afterEachPiece = {}) const;
+    // megabyte at a time. False, with errno set, when a write fails.
+    bool writeTo(int fd, std::size_t from, std::size_t to) const;
 
     // Once after the bytes began to go to memory: the folder, and the error that sent them there.
     struct Spill {

@@ -82,12 +82,23 @@ constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
 using append_file::Kind;
 
+constexpr std::string_view kRecordEnd = "\r\n";
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::Fifo: return "roura (FIFO)";
+        case Kind::Socket: return "socket";
+        case Kind::Device: return "zařízení";
+        case Kind::Folder: return "složka";
+        case Kind::Link: return "symbolický odkaz";
+        case Kind::Regular:
+        case Kind::Other: break;
+    }
+    return "něco jiného";
+}
+
 std::string notRegularReason(Kind kind) {
-    const char* what = kind == Kind::Fifo     ? "roura (FIFO)"
-                       : kind == Kind::Socket ? "socket"
-                       : kind == Kind::Device ? "zařízení"
-                                              : "něco jiného";
-    return std::string("Na místě souboru je ") + what +
+    return std::string("Na místě souboru je ") + kindName(kind) +
            ", ne obyčejný soubor, takže by se do něj záznam neuložil. Spusťte program z jiné "
            "složky, nebo to ze složky odstraňte.";
 }
@@ -138,20 +149,40 @@ bool lockFile(int fd) {
     }
 }
 
-std::string earlierSaveNotice(const EarlierSave& earlier) {
-    const std::string before = std::to_string(earlier.sizeBefore);
-    if (earlier.found == EarlierSave::Found::CutBack)
-        return "Předchozí ukládání do tohoto souboru nedoběhlo (program byl násilně ukončen nebo "
-               "vypadl proud) a zanechalo v něm neúplný záznam. Soubor byl zkrácen zpět na " +
-               before + " bajtů, jak byl před ním, a nový záznam je uložen za ně.";
-    return "Předchozí ukládání do tohoto souboru nedoběhlo a mohlo v něm zanechat neúplný "
-           "záznam za prvními " +
-           before +
-           " bajty. Soubor byl od té doby změněn, proto zůstal, jak je: neúplný záznam "
-           "v něm najděte a smažte ručně.";
+std::string earlierSaveNotice(const EarlierSave& earlier, bool onANewLine) {
+    const std::string newLine = onANewLine ? " Nový záznam proto začíná na novém řádku." : "";
+    switch (earlier.found) {
+        case EarlierSave::Found::CutBack:
+            return "Předchozí ukládání do tohoto souboru nedoběhlo (program byl násilně ukončen "
+                   "nebo vypadl proud) a zanechalo v něm neúplný záznam. Soubor byl zkrácen zpět "
+                   "na " +
+                   std::to_string(earlier.lengthBefore) +
+                   " bajtů, jak byl před ním, a nový záznam je uložen za ně.";
+        case EarlierSave::Found::LeftAlone:
+            return "Předchozí ukládání do tohoto souboru nedoběhlo a mohlo v něm zanechat "
+                   "neúplný záznam za prvními " +
+                   std::to_string(earlier.lengthBefore) +
+                   " bajty. Soubor byl od té doby změněn i jinak, proto zůstal, jak je: neúplný "
+                   "záznam v něm najděte a smažte ručně." +
+                   newLine;
+        case EarlierSave::Found::NotANote:
+            return "Na místě poznámky, kterou si program při ukládání vede (" + earlier.notePath +
+                   "), je " + kindName(earlier.kind) +
+                   ", ne obyčejný soubor. Program ji proto nečte ani nepíše a záznam, který by "
+                   "ukládání nedokončilo, by v souboru nenašel." +
+                   newLine + " Odstraňte to ze složky.";
+        case EarlierSave::Found::Nothing: break;
+    }
+    return {};
 }
 
-constexpr std::string_view kRecordEnd = "\r\n";
+// What the file's last line lacks of its CR LF: nothing after a whole record (and for an empty
+// file, or one whose last byte can't be read), LF after a lone CR, else both.
+std::string_view lineEndLacking(int fd, std::uint64_t length) {
+    std::string last;
+    if (length == 0 || !append_file::readAt(fd, length - 1, 1, last) || last == "\n") return {};
+    return last == "\r" ? kRecordEnd.substr(1) : kRecordEnd;
+}
 
 std::string recordHeader(TimeOfDay time) {
     char clock[9];
@@ -174,7 +205,8 @@ std::string fullPathOf(const char* name) {
 
 }  // namespace
 
-SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::string& noteFolder) {
+SaveOutcome appendWhole(const char* path, const Appending& appending,
+                        const std::string& noteFolder) {
     SaveOutcome outcome;
     const Opened opened = openForAppending(path);
     if (opened.fd < 0) {
@@ -187,21 +219,28 @@ SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::st
         append_file::closeFile(fd);
         return outcome;
     }
-    if (const EarlierSave earlier = repairEarlierSave(noteFolder, fd);
-        earlier.found != EarlierSave::Found::Nothing)
-        outcome.earlierSave = earlierSaveNotice(earlier);
-    std::uint64_t before = 0;
-    if (!append_file::lengthOf(fd, before)) {
+    const EarlierSave earlier = repairEarlierSave(noteFolder, fd);
+    PlannedAppend planned;
+    if (!append_file::lengthOf(fd, planned.lengthBefore)) {
         outcome.failure = fileFailureReason(errno);
         append_file::closeFile(fd);
         return outcome;
     }
-    const std::optional<SaveNote> note = SaveNote::begin(noteFolder, fd);
-    const AfterEachPiece keepMark = [&note] { return !note || note->keepMark(); };
-    if (!write(fd, keepMark) || !append_file::syncData(fd)) {
+    // So that a record never starts in the middle of a line: one that a record cut short left
+    // where it could not be cut back (or was not found), or someone else's.
+    const std::string_view lineEnd = lineEndLacking(fd, planned.lengthBefore);
+    const bool onANewLine = !lineEnd.empty();
+    planned.head = std::string(lineEnd) + appending.head;
+    if (earlier.found != EarlierSave::Found::Nothing)
+        outcome.earlierSave = earlierSaveNotice(earlier, onANewLine);
+    planned.lengthAfter = planned.lengthBefore + planned.head.size() + appending.restSize;
+    const std::optional<SaveNote> note = SaveNote::begin(noteFolder, fd, planned);
+    if (!writeAll(fd, planned.head) || (appending.writeRest && !appending.writeRest(fd)) ||
+        !append_file::syncData(fd)) {
         const int error = errno;
         // Not cut back, the note stays for the next save to do it.
-        if (append_file::cutBackTo(fd, before) && append_file::syncData(fd) && note) note->end();
+        if (append_file::cutBackTo(fd, planned.lengthBefore) && append_file::syncData(fd) && note)
+            note->end();
         append_file::closeFile(fd);
         outcome.failure = fileFailureReason(error);
         return outcome;
@@ -213,11 +252,9 @@ SaveOutcome appendWhole(const char* path, const FileWriter& write, const std::st
 }
 
 SaveOutcome appendRecord(const char* path, TimeOfDay time, const ReaderWindow& window) {
-    const std::string header = recordHeader(time);
-    return appendWhole(path, [&](int fd, const AfterEachPiece& afterEachPiece) {
-        return writeAll(fd, header) && window.writeReceived(fd, afterEachPiece) &&
-               writeAll(fd, kRecordEnd);
-    });
+    return appendWhole(
+        path, {recordHeader(time), window.receivedSize() + kRecordEnd.size(),
+               [&window](int fd) { return window.writeReceived(fd) && writeAll(fd, kRecordEnd); }});
 }
 
 SaveOutcome saveValue(ReaderWindow& window, const Clock& clock) {

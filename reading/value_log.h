@@ -26,12 +26,21 @@ using Clock = std::function<TimeOfDay()>;
 
 TimeOfDay localTimeOfDay();
 
-// Writes what is appended to an open file, at its offset, running `afterEachPiece` after each
-// piece that reached it: false, with errno set, on a failure.
-using FileWriter = std::function<bool(int fd, const AfterEachPiece& afterEachPiece)>;
+// Writes to an open file at its offset: false, with errno set, on a failure.
+using FileWriter = std::function<bool(int fd)>;
+
+// What a save appends: `head`, then the `restSize` bytes that `writeRest` writes (none when it
+// is empty). The sizes are known before the first write, for the note that lets the next save
+// cut back a record left part-written (see SaveNote).
+struct Appending {
+    std::string head;
+    std::uint64_t restSize = 0;
+    FileWriter writeRest;
+};
 
 // What a save did, in Czech: why it failed, if it did, and what it found of an earlier save to
-// the same file that was cut short, if anything; and what the window tells of a save.
+// the same file that was cut short, or in the place of its note, if anything; and what the
+// window tells of a save.
 struct SaveOutcome {
     std::optional<std::string> failure;
     std::optional<std::string> earlierSave;
@@ -40,13 +49,13 @@ struct SaveOutcome {
     TimeOfDay time;               // the time in the record (saveValue)
 };
 
-// Appends what `write` writes to the regular file at `path` (created if missing; a FIFO, a
-// device or a socket is refused) under an exclusive lock, waiting a moment for another holder
-// of it, or without one where the file system has none, and syncs it to disk. When that fails,
-// the file is cut back to its length before. A note in `noteFolder` while it appends lets the
-// next save cut back a record left part-written by an end that nothing could catch (see
-// SaveNote).
-SaveOutcome appendWhole(const char* path, const FileWriter& write,
+// Appends `appending` to the regular file at `path` (created if missing; a FIFO, a device or a
+// socket is refused) under an exclusive lock, waiting a moment for another holder of it, or
+// without one where the file system has none, and syncs it to disk. When that fails, the file
+// is cut back to its length before. A note in `noteFolder` while it appends lets the next save
+// cut back a record left part-written by an end that nothing could catch (see SaveNote); where
+// an earlier save left a file that can't be cut back so, the head starts on a new line.
+SaveOutcome appendWhole(const char* path, const Appending& appending,
                         const std::string& noteFolder = defaultCacheFolder());
 
 // Why writing a file failed, for a user, in Czech.

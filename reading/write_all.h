@@ -2,15 +2,11 @@
 // A write that goes on until every byte is written, as a file's writes may stop part way.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 namespace reading {
 
 // False, with errno set, when a write fails.
 bool writeAll(int fd, std::string_view bytes);
-
-// Run after each piece of a long write has reached the file: false, with errno set, stops it.
-using AfterEachPiece = std::function<bool()>;
 
 }  // namespace reading

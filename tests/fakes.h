@@ -102,9 +102,8 @@ public:
                           (event.byteTimeNs != 0 ? "/" + std::to_string(event.byteTimeNs) : ""));
     }
     void clearReceived() override { received.clear(); }
-    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
-        return reading::writeAll(fd, received) && afterEachPiece();
-    }
+    std::size_t receivedSize() const override { return received.size(); }
+    bool writeReceived(int fd) const override { return reading::writeAll(fd, received); }
     void reportSaveFailure(std::string_view file, std::string_view reason) override {
         failedFile = file;
         saveFailures.emplace_back(reason);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the world does to the reader: a vanishing device, a busy port, a broken library, a file
-// that can't be written, and many megabytes saved while more arrive. Real window, real
-// librs232.so, pseudo-terminals as devices.
+// that can't be written, many megabytes saved while more arrive, and a save killed part way.
+// Real window, real librs232.so, pseudo-terminals as devices.
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +9,8 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,9 +27,14 @@
 #include "pseudo_terminal.h"
 #include "rs232_library.h"
 #include "saved_records.h"
+#include "saving_window.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 #include "wait_until.h"
+
+#ifndef SAVING_WINDOW_PATH
+#error "SAVING_WINDOW_PATH names the window that saves until it is killed"
+#endif
 
 namespace {
 
@@ -222,6 +230,78 @@ TEST_F(Faults, ManyMegabytesSavedWhileMoreArriveLoseNothing) {
     EXPECT_GE(saved[0].text.size(), expected.size() / 2);
     EXPECT_TRUE(expected.starts_with(saved[0].text));
     EXPECT_TRUE(saved[1].text == expected);
+}
+
+// Starts saving_window in this folder, and returns once it has received its text and starts to
+// save: its process id, or -1.
+pid_t startSavingWindow(int megabytes) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        const std::string size = std::to_string(megabytes);
+        execl(SAVING_WINDOW_PATH, SAVING_WINDOW_PATH, size.c_str(), nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    char said[6] = {};
+    const bool ready = read(ends[0], said, 6) == 6 && std::string_view(said, 6) == "ready\n";
+    close(ends[0]);
+    if (ready) return child;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// The window killed while it saves over and over, at several delays, and then a save from
+// another window: only whole records, every one starting at a line's start, the one cut short
+// cut back and said so, and never said to be left as it was (nothing else wrote to the file).
+TEST_F(Faults, AWindowKilledWhileItSavesLeavesOnlyWholeRecordsAfterTheNextSave) {
+    constexpr int kMegabytes = 8;
+    setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
+    const std::string text = asReceived(valuesToSend(kMegabytes << 20));
+    open(library);
+    int cutBack = 0;
+    for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 35ms, 50ms, 80ms}) {
+        SCOPED_TRACE("killed " + std::to_string(delay.count()) + " ms into its saves");
+        const pid_t saving = startSavingWindow(kMegabytes);
+        ASSERT_GT(saving, 0);
+        std::this_thread::sleep_for(delay);
+        kill(saving, SIGKILL);
+        waitpid(saving, nullptr, 0);
+        std::error_code none;  // killed before its first save made the file
+        const std::uintmax_t killedAt =
+            fs::exists(dir.path() / "DATA.TXT", none) ? fs::file_size(dir.path() / "DATA.TXT") : 0;
+
+        click("Command5");
+        const std::string file = fileBytes(dir.path() / "DATA.TXT");
+        for (std::size_t at = file.find("CAS ZAPISU"); at != std::string::npos;
+             at = file.find("CAS ZAPISU", at + 1))
+            ASSERT_TRUE(at == 0 || file[at - 1] == '\n') << "a record starts inside a line";
+        const std::vector<SavedRecord> records = savedRecords(file);
+        ASSERT_GE(records.size(), 1u);
+        std::size_t wholeBytes = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::string& expected = i + 1 < records.size() ? text : std::string();
+            EXPECT_TRUE(records[i].text == expected) << "record " << i;
+            wholeBytes += 42 + records[i].text.size();  // the header, the text and CR LF
+        }
+        EXPECT_EQ(wholeBytes, file.size());
+        const auto boxes = form->findChildren<QMessageBox*>();
+        for (QMessageBox* box : boxes) {
+            EXPECT_TRUE(box->text().contains(QString::fromUtf8("zkrácen zpět")))
+                << box->text().toStdString();
+            delete box;
+        }
+        cutBack += !boxes.empty();
+        std::printf("killed %lld ms into its saves at %ju bytes: %zu whole records%s\n",
+                    static_cast<long long>(delay.count()), killedAt, records.size() - 1,
+                    boxes.empty() ? "" : ", the one cut short cut back");
+        fs::remove(dir.path() / "DATA.TXT");
+    }
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_GT(cutBack, 0);
 }
 
 }  // namespace

@@ -23,14 +23,19 @@ inline std::string asReceived(std::string_view sent) {
     return text;
 }
 
+// `pattern` over and over, to `size` bytes.
+inline std::string repeated(std::string_view pattern, std::size_t size) {
+    std::string bytes;
+    bytes.reserve(size + pattern.size());
+    while (bytes.size() < size) bytes += pattern;
+    bytes.resize(size);
+    return bytes;
+}
+
 inline std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// What an append writes when it writes `bytes`.
-inline reading::FileWriter writing(std::string bytes) {
-    return [bytes = std::move(bytes)](int fd, const reading::AfterEachPiece&) {
-        return reading::writeAll(fd, bytes);
-    };
-}
+// An append of `bytes`.
+inline reading::Appending writing(std::string bytes) { return {std::move(bytes), 0, {}}; }

@@ -21,6 +21,7 @@
 #include "failed_write_signals.h"
 #include "fakes.h"
 #include "in_child.h"
+#include "same_bytes.h"
 #include "saved_records.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
@@ -87,10 +88,18 @@ TEST_F(ValueLog, BytesComeBackUnchanged) {
     EXPECT_EQ(saved(), "CAS ZAPISU : 01:02:03\r\nZAPIS HODNOT : \r\n" + window.received + "\r\n");
 }
 
-TEST_F(ValueLog, ExistingFileIsAppendedTo) {
-    std::ofstream(dir.path() / "DATA.TXT", std::ios::binary) << "earlier\r\n";
-    reading::saveValue(window, fixedClock(1, 1, 1));
-    EXPECT_EQ(saved(), "earlier\r\nCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+// Appended to as it is, except that a record starts on a line of its own, whatever wrote the
+// file's last line (a record cut short, an editor): the one part of the file a save reads.
+TEST_F(ValueLog, ExistingFileIsAppendedToOnALineOfItsOwn) {
+    const struct {
+        std::string there, lineEnd;
+    } rows[] = {{"earlier\r\n", ""}, {"earlier", "\r\n"}, {"earlier\r", "\n"}, {"1\n", ""}};
+    for (const auto& row : rows) {
+        std::ofstream(dir.path() / "DATA.TXT", std::ios::binary) << row.there;
+        reading::saveValue(window, fixedClock(1, 1, 1));
+        EXPECT_EQ(saved(),
+                  row.there + row.lineEnd + "CAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+    }
 }
 
 TEST_F(ValueLog, TimeIsTakenBeforeTheTextIsRead) {
@@ -212,7 +221,7 @@ TEST_F(ValueLog, AnotherCopyHoldingTheLockForAMomentIsWaitedFor) {
     reading::saveValue(window, fixedClock(1, 1, 1));
     release.join();
     EXPECT_TRUE(window.saveFailures.empty());
-    EXPECT_EQ(saved(), "keptCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
+    EXPECT_EQ(saved(), "kept\r\nCAS ZAPISU : 01:01:01\r\nZAPIS HODNOT : \r\n\r\n");
 }
 
 TEST_F(ValueLog, FileLockedByAnotherProgramForLongIsReportedAndUntouched) {
@@ -246,24 +255,28 @@ TEST_F(ValueLog, TwoCopiesSavingAtOnceBothWriteWholeRecords) {
                     record.text == std::string(300000, 'b'));
 }
 
-// A save ended by SIGKILL after some of its pieces: what it left is cut back at the next save,
-// unless something else has written to the file since.
+// A save ended by SIGKILL after three of its four megabytes: what it left is cut back at the
+// next save, unless something else has changed the file since in a way that can be told.
 struct CutShort : ValueLog {
     const std::string before = "CAS ZAPISU : 00:00:00\r\nZAPIS HODNOT : \r\nearlier\r\n";
+    const std::string header = "CAS ZAPISU : 01:00:00\r\nZAPIS HODNOT : \r\n";
+    // Values, so that a piece ends in the middle of one.
+    const std::string piece = repeated("137\r\n", 1 << 20);
     void SetUp() override {
         ValueLog::SetUp();
         std::ofstream("DATA.TXT", std::ios::binary) << before;
-        const bool killed = !passesInChild([] {
-            reading::appendWhole("DATA.TXT", [](int fd, const reading::AfterEachPiece& after) {
-                for (int piece = 0; piece < 3; ++piece)
-                    if (!reading::writeAll(fd, std::string(1 << 20, 'p')) || !after()) return false;
-                kill(getpid(), SIGKILL);
-                return true;
-            });
+        const bool killed = !passesInChild([this] {
+            reading::appendWhole("DATA.TXT", {header, 4 * piece.size() + 2, [this](int fd) {
+                                                  for (int i = 0; i < 3; ++i)
+                                                      if (!reading::writeAll(fd, piece))
+                                                          return false;
+                                                  kill(getpid(), SIGKILL);
+                                                  return true;
+                                              }});
             return true;
         });
         ASSERT_TRUE(killed);
-        ASSERT_EQ(saved().size(), before.size() + (3u << 20));
+        ASSERT_EQ(saved().size(), before.size() + header.size() + 3 * piece.size());
     }
     bool notesLeft() const { return fs::exists(cache) && !fs::is_empty(cache); }
 };
@@ -276,18 +289,43 @@ TEST_F(CutShort, TheNextSaveCutsItBackAndSaysSo) {
     EXPECT_NE(outcome.earlierSave->find("zkrácen zpět na " + std::to_string(before.size())),
               std::string::npos)
         << *outcome.earlierSave;
-    EXPECT_EQ(saved(), before + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\nnew\r\n");
+    EXPECT_TRUE(sameBytes(saved(), before + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\nnew\r\n"));
     EXPECT_FALSE(notesLeft());
 }
 
-TEST_F(CutShort, AFileWrittenToSinceIsLeftAsItIsAndSaid) {
-    std::ofstream("DATA.TXT", std::ios::binary | std::ios::app) << "added by hand";
-    const std::string found = saved();
-    const reading::SaveOutcome outcome = reading::saveValue(window, fixedClock(2, 0, 0));
-    ASSERT_TRUE(outcome.earlierSave);
-    EXPECT_NE(outcome.earlierSave->find("zůstal, jak je"), std::string::npos);
-    EXPECT_EQ(saved(), found + "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\n\r\n");
-    EXPECT_FALSE(notesLeft());
+// What the note can tell of a file changed since: a file at the length the save would have
+// left is whole; one shorter than before, longer than that, or with other bytes where the
+// record began was changed by something else, stays as it is, is said, and the next record
+// starts on a line of its own.
+TEST_F(CutShort, AFileChangedSinceIsLeftAsItIsAndTheNextRecordStartsOnANewLine) {
+    const std::string cut = saved();
+    const struct {
+        const char* name;
+        std::function<std::string()> change;  // what the file then holds
+        bool said;
+    } rows[] = {
+        {"made whole", [&] { return cut + piece + "\r\n"; }, false},
+        {"shortened", [&] { return before.substr(0, before.size() - 4); }, true},
+        {"grown past the record's end", [&] { return cut + std::string(2 << 20, 'x'); }, true},
+        {"rewritten where the record began",
+         [&] { return before + "X" + cut.substr(before.size() + 1); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        const std::string changed = row.change();
+        std::ofstream("DATA.TXT", std::ios::binary) << changed;
+        const reading::SaveOutcome outcome = reading::saveValue(window, fixedClock(2, 0, 0));
+        const std::string next = "CAS ZAPISU : 02:00:00\r\nZAPIS HODNOT : \r\n\r\n";
+        EXPECT_EQ(outcome.earlierSave.has_value(), row.said);
+        if (row.said) {
+            EXPECT_NE(outcome.earlierSave->find("zůstal, jak je"), std::string::npos);
+            EXPECT_TRUE(sameBytes(saved(), changed + "\r\n" + next));
+        } else {
+            EXPECT_TRUE(sameBytes(saved(), changed + next));
+        }
+        EXPECT_FALSE(notesLeft());
+    }
 }
 
 TEST_F(ValueLog, AWholeSaveLeavesNoNoteAndAFreshTime) {

@@ -58,9 +58,8 @@ public:
     void appendReceived(std::string_view bytes) override { lines.append(bytes); }
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
-    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
-        return lines.store().writeTo(fd, 0, lines.size(), afterEachPiece);
-    }
+    std::size_t receivedSize() const override { return lines.size(); }
+    bool writeReceived(int fd) const override { return lines.store().writeTo(fd, 0, lines.size()); }
     void reportSaveFailure(std::string_view, std::string_view) override { std::abort(); }
     void endProgram() override {}
 };

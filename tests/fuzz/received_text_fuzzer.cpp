@@ -70,9 +70,8 @@ public:
     }
     void repaintReceived() override {}
     void clearReceived() override { lines.clear(); }
-    bool writeReceived(int fd, const reading::AfterEachPiece& afterEachPiece) const override {
-        return lines.store().writeTo(fd, 0, lines.size(), afterEachPiece);
-    }
+    std::size_t receivedSize() const override { return lines.size(); }
+    bool writeReceived(int fd) const override { return lines.store().writeTo(fd, 0, lines.size()); }
     void reportSaveFailure(std::string_view, std::string_view) override {}
     void endProgram() override {}
 
