@@ -2,7 +2,8 @@
 // The exports' rates: bytes a second written for a whole-hold CSV, samples a second scanned for
 // a changes-only CSV and a VCD, to a real file (synced and renamed at the end). The samples come
 // from a run-length source in memory that answers "the next different sample" by a binary
-// search, standing in for the inputs' summary, so that what is measured is the export's own work.
+// search, so that what is measured is the export's own work; and then from the real model over
+// a hold fed as the receive poll feeds it (Model*), the model's reading included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "csv_export.h"
+#include "export_model_source.h"
+#include "received_hold.h"
 #include "vcd_export.h"
 
 namespace {
@@ -129,6 +132,77 @@ BENCHMARK(Vcd)
     ->Args({1'000'000'000, 10'000})
     ->Args({100'000'000, 100})
     ->Args({20'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A hold of `lines` lines at 115200 baud, 256 lines a 100 ms tick, the value changing every
+// `every` lines (1: every line), and a word in every 100,000th line.
+std::unique_ptr<hold::ReceivedHold> heldLines(std::uint64_t lines, std::uint64_t every) {
+    auto held =
+        std::make_unique<hold::ReceivedHold>(std::filesystem::temp_directory_path().string());
+    std::int64_t now = 1'000'000'000;
+    const std::int64_t wallClock = 1'798'811'949'123'000'000;
+    held->receptionChanged({reading::ReceptionEvent::Kind::Started, {now, wallClock}, 86'806});
+    std::mt19937_64 random(29);
+    std::string value = "0";
+    std::string tick;
+    for (std::uint64_t line = 0; line < lines;) {
+        tick.clear();
+        for (int i = 0; i < 256 && line < lines; ++i, ++line) {
+            if (line % every == 0) value = std::to_string(random() % 256);
+            tick += line % 100'000 == 99'999 ? "slovo" : value;
+            tick += "\r\n";
+        }
+        held->append(tick);
+        now += 100'000'000;
+        held->tickEnded({now, wallClock + now}, tick.size());
+    }
+    return held;
+}
+
+// `range(0)` lines, a change every `range(1)`.
+void ModelCsvWholeHold(benchmark::State& state) {
+    const auto held = heldLines(static_cast<std::uint64_t>(state.range(0)),
+                                static_cast<std::uint64_t>(state.range(1)));
+    const inputs::ModelExportSource samples(held->inputs());
+    for (auto _ : state)
+        inputs::exportCsv(samples, {0, samples.sampleCount()}, {}, outputPath(), keepGoing);
+    report(state, samples.sampleCount(), std::filesystem::file_size(outputPath()));
+}
+BENCHMARK(ModelCsvWholeHold)
+    ->Args({2'000'000, 1})
+    ->Args({20'000'000, 10'000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// `range(0)` lines, a change every `range(1)`.
+void ModelCsvChangesOnly(benchmark::State& state) {
+    const auto held = heldLines(static_cast<std::uint64_t>(state.range(0)),
+                                static_cast<std::uint64_t>(state.range(1)));
+    const inputs::ModelExportSource samples(held->inputs());
+    inputs::CsvOptions options;
+    options.changesOnly = true;
+    for (auto _ : state)
+        inputs::exportCsv(samples, {0, samples.sampleCount()}, options, outputPath(), keepGoing);
+    report(state, samples.sampleCount(), std::filesystem::file_size(outputPath()));
+}
+BENCHMARK(ModelCsvChangesOnly)
+    ->Args({100'000'000, 100'000})
+    ->Args({2'000'000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void ModelVcd(benchmark::State& state) {
+    const auto held = heldLines(static_cast<std::uint64_t>(state.range(0)),
+                                static_cast<std::uint64_t>(state.range(1)));
+    const inputs::ModelExportSource samples(held->inputs());
+    for (auto _ : state)
+        inputs::exportVcd(samples, {0, samples.sampleCount()}, {}, outputPath(), keepGoing);
+    report(state, samples.sampleCount(), std::filesystem::file_size(outputPath()));
+}
+BENCHMARK(ModelVcd)
+    ->Args({100'000'000, 100'000})
+    ->Args({2'000'000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chunked_log.h"
 
+#include <algorithm>
 #include <new>
 
 namespace inputs {
@@ -29,8 +30,13 @@ bool ChunkedLog::makeRoomFor(std::size_t records) {
         const std::size_t chunksNeeded = (fill_ + records) / perChunk_;
         while (spare_.size() < chunksNeeded)
             spare_.push_back(std::make_unique<char[]>(kChunkBytes));
-        chunks_.reserve(chunks_.size() + chunksNeeded + 1);
-        inMemory_.reserve(inMemory_.size() + chunksNeeded + 1);
+        // Doubled, so that growing them costs little.
+        const auto makeRoom = [](auto& entries, std::size_t more) {
+            if (entries.capacity() - entries.size() >= more) return;
+            entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
+        };
+        makeRoom(chunks_, chunksNeeded + 1);
+        makeRoom(inMemory_, chunksNeeded + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }

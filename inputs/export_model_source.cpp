@@ -16,10 +16,21 @@ bool allAre(const Span& span, std::uint8_t value) {
 
 }  // namespace
 
+// A node that holds one value alone gives its samples without reading the text, which costs
+// some microseconds a sample.
 void ModelExportSource::read(SampleIndex from, std::span<ExportedSample> out) const {
+    bool uniform = false;  // the node holds nodeValue alone
+    std::uint8_t nodeValue = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const Sample sample = model_.sample(from + i);
-        const SampleTime time = model_.timeOf(from + i).value_or(SampleTime{});
+        const SampleIndex k = from + i;
+        if (i == 0 || k % kNode == 0) {
+            const SampleIndex node = k / kNode * kNode;
+            const Span span = model_.span(node, std::min(node + kNode, sampleCount()));
+            uniform = !span.hasGap && span.hasValue && span.min == span.max;
+            nodeValue = span.min;
+        }
+        const Sample sample = uniform ? Sample{true, nodeValue} : model_.sample(k);
+        const SampleTime time = model_.timeOf(k).value_or(SampleTime{});
         out[i] = {sample.isValue, time.uncertain, sample.value, time.sinceFirstNs,
                   time.wallClockNs};
     }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs' model as the exports read it: its stamped samples (those after the last tick's
-// end have no time yet), and its summary to skip stretches without a change.
+// end have no time yet), and its summary to skip stretches without a change. The model reads a
+// sample's value from the text one at a time (some microseconds each): only where its node of
+// the summary holds more than one value, and for changes only, and the VCD, little besides the
+// changes.
 #pragma once
 
 #include "export_source.h"

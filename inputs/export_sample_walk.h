@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The samples of a range that an export writes, in order and a slice at a time: every sample,
 // or only those where something changes (the first, each gap, the sample after a gap, each
-// value other than the value before it). Changes are looked for in the samples read, and where
-// a batch holds none, the source's summary skips the stretch after it that holds none either.
+// value other than the value before it). Changes are looked for in the samples read, a small
+// batch at a time, and where a batch ends in a stretch without one, the source's summary skips
+// the rest of that stretch.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +32,9 @@ public:
 
 private:
     static constexpr std::size_t kBatch = 256;
+    // Small, as the samples after a change mostly repeat it, and reading them may cost more
+    // than skipping them by the summary.
+    static constexpr std::size_t kChangesBatch = 32;
 
     bool isRow(const ExportedSample& sample) const {
         return rows_ == Rows::Every || !previous_ || !previous_->isValue || !sample.isValue ||
@@ -47,21 +51,21 @@ private:
 
 template <typename Row>
 bool ExportSampleWalk::walk(std::size_t budget, Row&& row) {
+    const std::size_t batch = rows_ == Rows::Every ? kBatch : kChangesBatch;
     while (budget > 0 && at_ < to_) {
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<SampleIndex>(kBatch, to_ - at_));
+        const std::size_t count = static_cast<std::size_t>(std::min<SampleIndex>(batch, to_ - at_));
         const std::span<ExportedSample> samples(batch_.data(), count);
         source_.read(at_, samples);
-        bool anyRow = false;
+        bool lastIsRow = false;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!isRow(samples[i])) continue;
+            lastIsRow = isRow(samples[i]);
+            if (!lastIsRow) continue;
             row(at_ + i, samples[i]);
             previous_ = samples[i];
-            anyRow = true;
         }
         at_ += count;
         budget -= std::min(budget, count);
-        if (!anyRow && rows_ == Rows::Changes && at_ < to_) {
+        if (!lastIsRow && rows_ == Rows::Changes && at_ < to_) {
             at_ = source_.nextDifferent(at_, to_, previous_->value);
             budget -= std::min(budget, kBatch);
         }

@@ -179,15 +179,25 @@ void InputsModel::spans(std::span<const SampleIndex> edges, std::span<Span> out,
     const Parts& p = *parts_;
     TextReader reader = p.reader();
     const std::size_t columns = std::min(out.size(), edges.empty() ? 0 : edges.size() - 1);
-    const auto snapped = [&](std::size_t i) {
+    // An edge's step is set by the columns on either side that are not empty, so that equal
+    // edges move alike and stay in order.
+    std::vector<SampleIndex> moved(columns + 1);
+    for (std::size_t i = 0; i <= columns; ++i) {
         const SampleIndex edge = edges[i];
-        if (edge >= p.pyramid.tailBegin()) return edge;
+        if (edge >= p.pyramid.tailBegin()) {
+            moved[i] = edge;
+            continue;
+        }
         SampleIndex width = static_cast<SampleIndex>(-1);
-        if (i > 0) width = std::min(width, edge - edges[i - 1]);
-        if (i < columns) width = std::min(width, edges[i + 1] - edge);
+        std::size_t before = i, after = i;
+        while (before > 0 && edges[before - 1] == edge) --before;
+        while (after < columns && edges[after + 1] == edge) ++after;
+        if (before > 0) width = std::min(width, edge - edges[before - 1]);
+        if (after < columns) width = std::min(width, edges[after + 1] - edge);
         const SampleIndex step = snapStep(width);
-        return edge / step * step;
-    };
+        moved[i] = edge / step * step;
+    }
+    const auto snapped = [&](std::size_t i) { return moved[i]; };
     SampleIndex from = columns > 0 ? snapped(0) : 0;
     for (std::size_t i = 0; i < columns; ++i) {
         const SampleIndex to = snapped(i + 1);
@@ -349,7 +359,8 @@ std::optional<std::int64_t> InputsModel::periodEstimateNs() const {
 InputsModel::Footprint InputsModel::footprint() const {
     const Parts& p = *parts_;
     return {p.pyramid.memoryBytes() + p.counters.memoryBytes() + p.times.memoryBytes(),
-            p.pyramid.storedBytes() + p.counters.storedBytes() + p.times.storedBytes()};
+            p.pyramid.storedBytes() + p.counters.storedBytes() + p.times.storedBytes(),
+            p.times.memoryBytes() + p.times.storedBytes()};
 }
 
 }  // namespace inputs

@@ -54,9 +54,10 @@ public:
     // --- Summaries ---
     Span span(SampleIndex from, SampleIndex to, std::uint8_t invert = 0) const;
     // out[i] summarises [edges[i], edges[i + 1]); `edges` ascending, one more than `out`. An
-    // edge is moved to a multiple of the largest node's size that is at most a quarter of the
-    // columns on either side of it, so that a whole screen costs O(columns) at any zoom; a
-    // column narrower than 128 samples is exact.
+    // edge is moved back to a multiple of the largest node's size that is at most a quarter of
+    // the columns on either side of it that are not empty, so that a whole screen costs
+    // O(columns) at any zoom: an edge beside a column narrower than 128 samples, and one among
+    // the newest samples (the last 31 or fewer), stays where it is.
     void spans(std::span<const SampleIndex> edges, std::span<Span> out,
                std::uint8_t invert = 0) const;
     // Columns of `samplesPerColumn` samples from `from`: column c holds
@@ -89,10 +90,12 @@ public:
     // stamped samples; empty when fewer than two such samples are held.
     std::optional<std::int64_t> periodEstimateNs() const;
 
-    // The bytes of memory and of the cache folder the summaries take.
+    // The bytes of memory and of the cache folder the summaries take, and of those the
+    // tick index's.
     struct Footprint {
         std::size_t memoryBytes = 0;
         std::size_t storedBytes = 0;
+        std::size_t tickIndexBytes = 0;
     };
     Footprint footprint() const;
 

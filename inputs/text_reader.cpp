@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "store_space.h"
-
 namespace inputs {
 
 Sample TextReader::at(SampleIndex k) {
@@ -17,7 +15,7 @@ Sample TextReader::at(SampleIndex k) {
 
 std::string TextReader::text(SampleIndex k) {
     const auto piece = static_cast<std::size_t>(k);
-    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / 1024 * 1024));
+    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
     std::string text(lines_.text(piece));
     touchedTo_ = std::max(touchedTo_, lines_.end(piece));
     return text;
@@ -27,7 +25,7 @@ void TextReader::seek(SampleIndex k) {
     // The piece is found by reading on from the last piece the index marks: those bytes are
     // read too.
     const std::size_t piece = static_cast<std::size_t>(k);
-    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / 1024 * 1024));
+    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
     offset_ = lines_.start(piece);
     scanner_ = LineScanner(offset_ == 0 || lines_.lineBreakEndsAt(offset_));
     next_ = k;
@@ -52,10 +50,13 @@ bool TextReader::readNext(Sample& sample) {
 void TextReader::letGo() {
     if (touchedFrom_ >= touchedTo_) return;
     if (nullDevice_ >= 0) {
-        // Whole pages, so that the store lets go of the last one too.
-        const std::size_t page = reading::store_space::pageSize();
-        const std::size_t from = touchedFrom_ / page * page;
-        const std::size_t to = std::min((touchedTo_ + page - 1) / page * page, lines_.size());
+        // A read of one page maps those around it too (the kernel's fault-around, and large
+        // folios): all of them are let go of, a whole number of pages, so that the store lets go
+        // of the last one too.
+        constexpr std::size_t kAround = std::size_t{2} << 20;
+        const std::size_t from = touchedFrom_ / kAround * kAround;
+        const std::size_t to =
+            std::min((touchedTo_ + kAround - 1) / kAround * kAround, lines_.size());
         lines_.store().writeTo(nullDevice_, from, to);
     }
     touchedFrom_ = static_cast<std::size_t>(-1);

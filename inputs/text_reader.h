@@ -46,6 +46,8 @@ private:
     bool readNext(Sample& sample);
 
     static constexpr std::size_t kReadAhead = 4096;
+    // How far apart the text's index marks pieces (a closer spacing would only read less).
+    static constexpr std::size_t kPiecesPerMark = 1024;
 
     const reading::ReceivedLines& lines_;
     const Pyramid& pyramid_;

@@ -62,7 +62,8 @@ void TimeIndex::tickEnded(const TickStamp& stamp, const TickLayout& layout) {
         const std::int64_t deltaUs = stampUs - end_.stampUs;
         // The tick before this drain is the tick recorded before, or one given here.
         const bool gapGiven = end_.tick == 0 || lastDrainNs_ != lastRecordedNs_;
-        writeVarint(layout.samples << 2 | (late ? 2u : 0u) | (gapGiven ? 1u : 0u));
+        const auto samples = static_cast<std::int64_t>(layout.samples);
+        writeVarint(zigzag(samples - end_.samples) << 2 | (late ? 2u : 0u) | (gapGiven ? 1u : 0u));
         writeVarint(zigzag(deltaUs - end_.deltaUs));
         writeVarint(layout.tailBytes);
         const auto spread = static_cast<std::int64_t>(layout.spreadBytes);
@@ -73,6 +74,7 @@ void TimeIndex::tickEnded(const TickStamp& stamp, const TickLayout& layout) {
         end_.first += layout.samples;
         end_.stampUs = stampUs;
         end_.deltaUs = deltaUs;
+        end_.samples = samples;
         if (layout.samples >= 2) end_.spread = spread;
         if (!originNs_) originNs_ = tickOf(0).timeOf(0);
         stamped_ = end_.first;
@@ -123,7 +125,7 @@ TimeIndex::Tick TimeIndex::decode(DecodeState& state) const {
     std::size_t offset = state.offset;
     const std::uint64_t head = readVarint(offset);
     tick.first = state.first;
-    tick.samples = head >> 2;
+    tick.samples = static_cast<SampleIndex>(state.samples + unzigzag(head >> 2));
     tick.late = (head & 2) != 0;
     const std::int64_t deltaUs = state.deltaUs + unzigzag(readVarint(offset));
     const std::int64_t stampUs = state.stampUs + deltaUs;
@@ -144,6 +146,7 @@ TimeIndex::Tick TimeIndex::decode(DecodeState& state) const {
     state.first += tick.samples;
     state.stampUs = stampUs;
     state.deltaUs = deltaUs;
+    state.samples = static_cast<std::int64_t>(tick.samples);
     return tick;
 }
 
@@ -215,7 +218,13 @@ void TimeIndex::firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
         Tick tick = decode(state);
         for (; i < ascendingNs.size() && i < out.size(); ++i) {
             const std::int64_t ns = *originNs_ + ascendingNs[i];
-            while (tick.stampNs < ns && state.first < stamped_) tick = decode(state);
+            while (tick.stampNs < ns && state.first < stamped_) {
+                // Far on, a search beats decoding every tick on the way.
+                const std::size_t next = state.tick / kTicksPerCheckpoint + 1;
+                if (next < checkpoints_.size() && checkpoints_[next].stampUs * kNsPerUs < ns)
+                    state = stateForTime(ns);
+                tick = decode(state);
+            }
             if (tick.stampNs < ns) break;
             out[i] = firstInTick(tick, ns);
         }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The samples' times, kept per tick that brought samples and never per sample: how many samples
-// it completed, its stamp, and how far its last line and its first line lay from its end (in
-// bytes on the line), packed as varints of differences from the tick before, with a checkpoint
-// every 256 ticks in memory. A sample is timed by its tick's stamp, back-dated by the bytes
-// that followed its line on the line at a byte's time (the lines between the first and the last
-// spread evenly over the bytes between them), never before the tick before. So the time of a
+// it completed, its stamp (to the microsecond), and how far its last line and its first line lay
+// from its end (in bytes on the line), packed as varints of differences from the tick before, with
+// a checkpoint every 64 ticks in memory. A sample is timed by its tick's stamp, back-dated by the
+// bytes that followed its line on the line at a byte's time (the lines between the first and the
+// last spread evenly over the bytes between them), never before the tick before. So the time of a
 // sample, and the first sample at a time, are a binary search and a short decode.
 #pragma once
 
@@ -77,6 +77,7 @@ private:
         std::int64_t stampUs = 0;  // of the tick before
         std::int64_t deltaUs = 0;  // the tick before's, from the one before it
         std::int64_t spread = 0;   // the last spread recorded
+        std::int64_t samples = 0;  // the tick before's
     };
     struct Tick {
         SampleIndex first = 0, samples = 0;
@@ -95,7 +96,7 @@ private:
     void writeVarint(std::uint64_t value);
     std::int64_t wallClockOf(SampleIndex k, std::int64_t monotonicNs) const;
 
-    static constexpr std::uint64_t kTicksPerCheckpoint = 256;
+    static constexpr std::uint64_t kTicksPerCheckpoint = 64;
 
     ChunkedLog log_;  // of bytes
     std::vector<DecodeState> checkpoints_;

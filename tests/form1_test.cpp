@@ -158,6 +158,24 @@ TEST_F(Form1Test, TickShowsReceivedTextWithLineBreaks) {
     EXPECT_EQ(form.receivedText(), "137\r\n2");
 }
 
+// The hold's inputs' model is kept up with the text, and each tick's end stamps its lines.
+TEST_F(Form1Test, TicksStampTheLinesInTheHoldsInputsModel) {
+    click("Command1");
+    line.codes = {'1', '3', '7', 13, 10, '2'};
+    tick();
+    line.codes = {13};
+    tick();
+    click("Command4");
+    const inputs::InputsModel& model = received.inputs();
+    ASSERT_EQ(model.stampedCount(), 2u);
+    EXPECT_EQ(model.sample(0), (inputs::Sample{true, 137}));
+    EXPECT_LE(model.timeOf(0)->sinceFirstNs, model.timeOf(1)->sinceFirstNs);
+    using Kind = inputs::Event::Kind;
+    ASSERT_EQ(model.events().size(), 2u);
+    EXPECT_EQ(model.events()[0].kind, Kind::Start);
+    EXPECT_EQ(model.events()[1].kind, Kind::Stop);
+}
+
 TEST_F(Form1Test, CzechBytesShowDecodedAndStayBytes) {
     click("Command1");
     line.codes = {0x8A, 0xE8, 0x81, 0x98, 0, 'x', 0x80, 0xFF};

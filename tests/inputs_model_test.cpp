@@ -8,6 +8,7 @@
 #include <string>
 
 #include "inputs_oracle.h"
+#include "inputs_streams.h"
 #include "received_hold.h"
 #include "temp_dir.h"
 
@@ -39,43 +40,6 @@ TEST(ValueRule, ATrimmedLineOfOneToThreeDigitsUpTo255IsAValue) {
     }
 }
 
-// Streams as the receive poll hands them over: CR LF line breaks.
-std::string valueLine(std::mt19937_64& random) { return std::to_string(random() % 256) + "\r\n"; }
-
-std::string mixedStream(std::mt19937_64& random, int lines) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) {
-        switch (random() % 12) {
-            case 0: text += "\r\n"; break;
-            case 1: text += " \t" + std::to_string(random() % 300) + " \r\n"; break;
-            case 2: text += "ahoj 12\r\n"; break;
-            case 3: text += std::string(400 + random() % 700, '7') + "\r\n"; break;  // long
-            case 4: text += random() % 2 ? "255\r\n" : "0\r\n"; break;
-            default: text += valueLine(random);
-        }
-    }
-    return text;
-}
-
-// Long runs of one value with rare changes, as switches give, and runs of gaps.
-std::string switchStream(std::mt19937_64& random, int lines) {
-    std::string text;
-    std::uint8_t value = 0;
-    for (int i = 0; i < lines; ++i) {
-        if (random() % 5000 == 0) value ^= static_cast<std::uint8_t>(1u << (random() % 8));
-        if (random() % 20000 == 0)
-            for (int gap = static_cast<int>(random() % 3000); gap > 0; --gap) text += "x\r\n";
-        text += std::to_string(value) + "\r\n";
-    }
-    return text;
-}
-
-std::string flipStream(std::mt19937_64& random, int lines) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += random() % 7 == 0 ? "0\r\n" : "255\r\n";
-    return text;
-}
-
 // Appends `text` to `hold` in pieces of random size, a tick's end after some of them.
 void appendInPieces(hold::ReceivedHold& hold, std::string_view text, std::mt19937_64& random) {
     std::int64_t ns = 1'000'000'000;
@@ -105,17 +69,18 @@ TEST_F(InputsModelTest, AnswersAsBruteForceDoesForStreamsSplitAcrossAppends) {
         {"one line without its end", [](auto&) { return std::string("12"); }, 5},
         {"one value", [](auto&) { return std::string("12\r\n"); }, 5},
         {"a line broken in its break", [](auto&) { return std::string("3\r\n\r\n5\r"); }, 5},
-        {"mixed, short", [](auto& r) { return mixedStream(r, 200); }, 200},
-        {"mixed", [](auto& r) { return mixedStream(r, 40'000); }, 150},
+        {"mixed, short", [](auto& r) { return streams::mixed(r, 200); }, 200},
+        {"mixed", [](auto& r) { return streams::mixed(r, 40'000); }, 150},
         {"random values",
          [](auto& r) {
              std::string text;
-             for (int i = 0; i < 50'000; ++i) text += valueLine(r);
+             for (int i = 0; i < 50'000; ++i) text += streams::valueLine(r);
              return text;
          },
          150},
-        {"255 and 0 flips", [](auto& r) { return flipStream(r, 30'000); }, 150},
-        {"switches, past three levels", [](auto& r) { return switchStream(r, 1'100'000); }, 40},
+        {"255 and 0 flips", [](auto& r) { return streams::flips(r, 30'000); }, 150},
+        {"switches, past three levels", [](auto& r) { return streams::switches(r, 1'100'000); },
+         40},
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,12 +93,12 @@ TEST_F(InputsModelTest, AnswersAsBruteForceDoesForStreamsSplitAcrossAppends) {
 
 TEST_F(InputsModelTest, AClearInTheMiddleStartsAgainFromNothing) {
     hold::ReceivedHold hold((dir.path() / "cache").string());
-    appendInPieces(hold, mixedStream(random, 30'000) + "12", random);
+    appendInPieces(hold, streams::mixed(random, 30'000) + "12", random);
     hold.clear();
     EXPECT_EQ(hold.inputs().sampleCount(), 0u);
     EXPECT_EQ(hold.inputs().counts(0, 1), inputs::Counts{});
     // The half line before the clear is gone with it: "3" begins a line again.
-    appendInPieces(hold, "3\r\n" + flipStream(random, 5000), random);
+    appendInPieces(hold, "3\r\n" + streams::flips(random, 5000), random);
     const std::vector<Sample> samples = oracle::samplesOf(hold.lines());
     ASSERT_EQ(samples.front(), (Sample{true, 3}));
     EXPECT_EQ(oracle::check(hold.inputs(), samples, random, 100), "");
@@ -141,14 +106,14 @@ TEST_F(InputsModelTest, AClearInTheMiddleStartsAgainFromNothing) {
 
 TEST_F(InputsModelTest, HeldInMemoryWithoutACacheFolderItAnswersTheSame) {
     hold::ReceivedHold hold("");
-    appendInPieces(hold, mixedStream(random, 20'000), random);
+    appendInPieces(hold, streams::mixed(random, 20'000), random);
     EXPECT_EQ(oracle::check(hold.inputs(), oracle::samplesOf(hold.lines()), random, 100), "");
 }
 
 TEST_F(InputsModelTest, TheSummariesGoToTheCacheFolderAndAreSmall) {
     hold::ReceivedHold hold((dir.path() / "cache").string());
     std::string text;
-    for (int i = 0; i < 2'000'000; ++i) text += valueLine(random);
+    for (int i = 0; i < 2'000'000; ++i) text += streams::valueLine(random);
     for (std::size_t at = 0; at < text.size(); at += 65536)
         hold.append(std::string_view(text).substr(at, 65536));
     const auto footprint = hold.inputs().footprint();

@@ -51,6 +51,8 @@ if [ "${1:-}" = --xcb-only ]; then
 fi
 echo "== the leading-number rule and the poll loop, per call"
 "$BIN/reading_bench" --benchmark_min_time=0.5
+echo "== the eight inputs' model with INPUTS_LINES lines held (default 1e9; 0 leaves it out)"
+[ "${INPUTS_LINES:-1e9}" = 0 ] || "$BIN/inputs_bench" "${INPUTS_LINES:-1e9}"
 echo "== the inputs' exports: CSV and VCD rates, medians of RUNS runs"
 "$BIN/export_bench" --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true
 platform_figures offscreen

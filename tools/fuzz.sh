@@ -41,9 +41,9 @@ run received_text_fuzzer "$CORPUS"/received_text_large/* || status=$?
 report received_text_fuzzer "$status"
 [ "$status" -eq 0 ] || exit "$status"
 
-echo "== start_fuzzer, receive_fuzzer and received_text_fuzzer, $SECONDS_EACH s each, side by side"
+echo "== start_fuzzer, receive_fuzzer, received_text_fuzzer and inputs_fuzzer, $SECONDS_EACH s each, side by side"
 pids=()
-for fuzzer in start_fuzzer receive_fuzzer received_text_fuzzer; do
+for fuzzer in start_fuzzer receive_fuzzer received_text_fuzzer inputs_fuzzer; do
     mkdir "$WORK/${fuzzer}_corpus"
     options=(-max_total_time="$SECONDS_EACH" -max_len=4096)
     [ -f "$REPO_ROOT/tests/fuzz/${fuzzer%_fuzzer}.dict" ] &&
