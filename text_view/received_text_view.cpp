@@ -15,11 +15,9 @@
 
 namespace text_view {
 
-namespace {
-constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
-
-qreal textWidthIn(const QWidget* viewport) { return std::max(1, viewport->width() - 2 * kMargin); }
-}  // namespace
+qreal ReceivedTextView::textWidthIn(const QWidget* viewport) {
+    return std::max(1, viewport->width() - 2 * kMargin);
+}
 
 ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -36,6 +34,7 @@ ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget*
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         scrollTo({lineOfScrollValue(value, endPosition().line), 0});
     });
+    connect(&dragScroll_, &QTimer::timeout, this, &ReceivedTextView::scrollWhileDragging);
     syncScrollBar(endPosition());
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QRegion>
+#include <QTimer>
 #include <QString>
 #include <climits>
 #include <cstddef>
@@ -57,6 +58,8 @@ public:
     std::size_t selectionEnd() const { return selection_.end(); }
     std::size_t cursorOffset() const { return selection_.caret(); }
     void select(std::size_t anchor, std::size_t cursor) {
+        goalX_.reset();
+        pagingY_.reset();
         select(TextSelection(anchor, cursor, lines_.size()));
     }
     void ensureVisible(std::size_t offset);
@@ -87,6 +90,8 @@ private:
     };
     // Beyond every row: scrolling there shows the end.
     static constexpr Position kEnd{SIZE_MAX, INT_MAX};
+    static constexpr int kMargin = 4;  // between the frame and the text, as in Qt's text boxes
+    static qreal textWidthIn(const QWidget* viewport);
 
     std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
     // The bytes shown on row `row` of `line`.
@@ -112,7 +117,20 @@ private:
     void layOutAgain();
     void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
-    std::size_t offsetOnNeighbourRow(std::size_t offset, int direction) const;
+    // Up and Down: a row, at the x the caret had when these keys began.
+    void moveCursorARow(int direction, bool extend);
+    // PageUp and PageDown: the view a page, the caret with it to the same place on the screen.
+    void moveCursorAPage(int direction, bool extend);
+    // Where the caret is on row `at`, `x` pixels in, for Up, Down and the page keys.
+    void putCursorOnRow(Position at, qreal x, bool extend);
+    qreal goalX();
+    // The caret's distance from the view's top, as Qt's text boxes measure it when paging.
+    qreal pagingY(Position caret) const;
+    std::size_t offsetOnNeighbourRow(std::size_t offset, int direction, qreal x) const;
+    // A drag from a press, a double click (by words) or a triple click (by lines) to `point`.
+    void dragTo(QPoint point);
+    void scrollWhileDragging();
+    void zoom(int notches);
     void select(TextSelection selection);
     // The selection becomes the X11 PRIMARY selection, as in Qt's text boxes.
     void offerAsPrimary();
@@ -125,6 +143,13 @@ private:
     QRegion waitingRepaint_;          // marked since the last paint
     QElapsedTimer sinceDoubleClick_;  // a press soon after, in the same place, selects the line
     QPoint doubleClickPoint_;
+    // What a drag extends: the unit a press, double or triple click selected first.
+    enum class DragUnit { Character, Word, Line } dragUnit_ = DragUnit::Character;
+    TextSelection dragOrigin_;
+    QPoint dragPoint_;        // where the mouse was last, while a drag goes on
+    QTimer dragScroll_;       // scrolls while the mouse is held beyond the view's top or bottom
+    std::optional<qreal> goalX_;    // the x that Up, Down and the page keys keep
+    std::optional<qreal> pagingY_;  // the caret's place on the screen, kept while paging
 
     RowRenderer renderer_;  // in the widget's font, at the viewport's width
 };

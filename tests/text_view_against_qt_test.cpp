@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text4 beside a real read-only QPlainTextEdit (selectable by keyboard too) of the same size,
+// font and text: the same keys and clicks must leave the caret, the selection and the scroll
+// bar where Qt's own box leaves them.
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "held_text_view.h"
+#include "shown_text.h"
+
+namespace {
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i) + (i % 3 ? "" : " alfa beta") + "\r\n";
+    return text;
+}
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+struct AgainstQt : testing::Test {
+    HeldTextView view;
+    QPlainTextEdit qt;
+
+    void show(const std::string& bytes) {
+        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&view),
+                                         static_cast<QAbstractScrollArea*>(&qt)}) {
+            box->setFont(QFont("Arial", 24));
+            box->resize(177, 252);
+        }
+        qt.setReadOnly(true);
+        qt.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        qt.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.append(bytes);
+        qt.setPlainText(view.text());
+        view.show();
+        qt.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&qt));
+        press({Qt::Key_Home, Qt::ControlModifier});
+    }
+    void press(Key key) {
+        QTest::keyClick(&view, key.key, key.modifiers);
+        QTest::keyClick(&qt, key.key, key.modifiers);
+    }
+    // Qt's position as a byte offset: each line break is two bytes here, one character there.
+    std::size_t offsetOf(int position) const {
+        return static_cast<std::size_t>(position + qt.toPlainText().left(position).count(u'\n'));
+    }
+    std::string where() const {
+        return "caret " + std::to_string(view.cursorOffset()) + " anchor " +
+               std::to_string(view.selectionStart() == view.cursorOffset() ? view.selectionEnd()
+                                                                           : view.selectionStart());
+    }
+    void expectAsQt(const std::string& step) {
+        EXPECT_EQ(view.cursorOffset(), offsetOf(qt.textCursor().position())) << step;
+        EXPECT_EQ(view.selectedText(), qt.textCursor().selectedText().replace(u'\u2029', u'\n'))
+            << step;
+        EXPECT_EQ(view.verticalScrollBar()->value(), qt.verticalScrollBar()->value()) << step;
+    }
+};
+
+struct Keys {
+    const char* name;
+    std::string text;
+    std::vector<Key> keys;
+    friend void PrintTo(const Keys& k, std::ostream* os) { *os << k.name; }
+};
+
+class KeysAgainstQt : public AgainstQt, public testing::WithParamInterface<Keys> {};
+
+TEST_P(KeysAgainstQt, LeaveTheCaretTheSelectionAndTheViewAsQtDoes) {
+    show(GetParam().text);
+    int step = 0;
+    for (const Key& key : GetParam().keys) {
+        press(key);
+        expectAsQt("after key " + std::to_string(step++));
+    }
+}
+
+const Key pageDown{Qt::Key_PageDown}, pageUp{Qt::Key_PageUp};
+const Key shiftPageDown{Qt::Key_PageDown, Qt::ShiftModifier};
+const Key shiftPageUp{Qt::Key_PageUp, Qt::ShiftModifier};
+const Key down{Qt::Key_Down}, up{Qt::Key_Up}, right{Qt::Key_Right};
+const Key wordRight{Qt::Key_Right, Qt::ControlModifier}, wordLeft{Qt::Key_Left, Qt::ControlModifier};
+const Key selectWordRight{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier};
+const Key selectWordLeft{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier};
+const Key lineDown{Qt::Key_Down, Qt::ControlModifier}, lineUp{Qt::Key_Up, Qt::ControlModifier};
+const Key textEnd{Qt::Key_End, Qt::ControlModifier};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysAgainstQt,
+    testing::Values(
+        Keys{"PageDownAndPageUpMoveTheCaretWithTheView",
+             numberedLines(60),
+             {pageDown, pageDown, pageDown, pageUp, pageUp, pageUp, pageUp, pageUp, down, textEnd,
+              pageUp, pageDown, pageDown}},
+        Keys{"ShiftPageDownAndShiftPageUpSelect",
+             numberedLines(40),
+             {right, shiftPageDown, shiftPageDown, shiftPageUp, down, shiftPageUp}},
+        Keys{"PagingAWrappedLine",
+             [] {
+                 std::string line;
+                 for (int i = 0; i < 80; ++i) line += std::to_string(i * 37 % 256) + " ";
+                 return line + "\r\nkonec\r\n";
+             }(),
+             {pageDown, pageDown, pageDown, shiftPageUp, pageDown, pageDown, pageDown, pageDown}},
+        Keys{"UpAndDownKeepTheColumnThroughShorterLines",
+             "alfa beta\r\n1\r\n\r\ngama delta\r\nx\r\n",
+             {right, right, right, right, right, right, down, down, down, down, up, up, up, right,
+              up}},
+        Keys{"CtrlLeftAndCtrlRightMoveByWords",
+             "alfa, beta.gama  (x) 12-34 x\r\nnext line\r\n\r\n end",
+             {wordRight, wordRight, wordRight, wordRight, wordRight, wordRight, wordRight,
+              wordRight, wordRight, wordRight, wordRight, wordRight, wordRight, wordRight,
+              wordRight, wordRight, wordLeft, wordLeft, wordLeft, wordLeft, wordLeft, wordLeft,
+              wordLeft, wordLeft, wordLeft}},
+        Keys{"CtrlShiftLeftAndRightSelectWords",
+             "255 137 42\r\n\xe8\xed\x9a\x9e\xed 7",
+             {right, selectWordRight, selectWordRight, selectWordRight, selectWordRight,
+              selectWordLeft, wordRight, selectWordLeft, selectWordLeft}},
+        Keys{"CtrlUpAndCtrlDownScrollALine",
+             numberedLines(30),
+             {lineDown, lineDown, lineDown, lineUp, down, lineDown, lineUp, lineUp, lineUp}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drag after a double click goes by words, after a triple click by lines.
+void sendMouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void clicksThenDrag(QWidget* viewport, int clicks, QPoint from, QPoint to) {
+    for (int click = 1; click <= clicks; ++click) {
+        sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        if (click == 2) sendMouse(viewport, QEvent::MouseButtonDblClick, from, Qt::LeftButton);
+        if (click < clicks) sendMouse(viewport, QEvent::MouseButtonRelease, from, Qt::NoButton);
+    }
+    sendMouse(viewport, QEvent::MouseMove, to, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+struct Drag {
+    const char* name;
+    int clicks;
+    std::size_t from, to;  // byte offsets of the characters pressed on and dragged to
+    friend void PrintTo(const Drag& d, std::ostream* os) { *os << d.name; }
+};
+
+class DragAgainstQt : public AgainstQt, public testing::WithParamInterface<Drag> {};
+
+TEST_P(DragAgainstQt, SelectsWhatQtSelects) {
+    show("alfa beta gama\r\n137 255\r\n42 delta\r\n");
+    const auto pointAt = [&](std::size_t offset) {
+        return view.viewport()->mapFromGlobal(view.characterRect(offset).center());
+    };
+    clicksThenDrag(view.viewport(), GetParam().clicks, pointAt(GetParam().from),
+                   pointAt(GetParam().to));
+    clicksThenDrag(qt.viewport(), GetParam().clicks, pointAt(GetParam().from),
+                   pointAt(GetParam().to));
+    expectAsQt(where());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, DragAgainstQt,
+                         testing::Values(Drag{"ByWordsForwards", 2, 1, 18},
+                                         Drag{"ByWordsOntoTheNearerEnd", 2, 6, 21},
+                                         Drag{"ByWordsBackwards", 2, 17, 2},
+                                         Drag{"ByLinesForwards", 3, 2, 19},
+                                         Drag{"ByLinesBackwards", 3, 26, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Held beyond the bottom without moving, the selection goes on to the end, as in Qt's boxes
+// (where it is the timer that scrolls, not the mouse's moves).
+TEST_F(AgainstQt, ADragHeldBelowTheViewScrollsOnToTheEnd) {
+    show(numberedLines(60));
+    QWidget* viewport = view.viewport();
+    sendMouse(viewport, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, QPoint(10, viewport->height() + 40), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view.selectionEnd() == view.bytes().size() && view.isFollowingEnd(); }, 10000))
+        << "selected to " << view.selectionEnd() << " of " << view.bytes().size();
+    sendMouse(viewport, QEvent::MouseButtonRelease, QPoint(10, viewport->height() + 40),
+              Qt::NoButton);
+}
+
+TEST_F(AgainstQt, CtrlWheelZoomsAsQtDoes) {
+    show("137\r\n");
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&view),
+                                     static_cast<QAbstractScrollArea*>(&qt)}) {
+        QWheelEvent wheel(QPointF(20, 20), box->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, 240),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &wheel);
+    }
+    EXPECT_EQ(view.font().pointSizeF(), qt.font().pointSizeF());
+    EXPECT_NE(view.font().pointSizeF(), 24);
+}
+
+TEST_F(AgainstQt, TheContextMenuHasQtsEntriesAndSeparator) {
+    show("42");
+    const auto entries = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
+        return texts;
+    };
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            offered = entries(menu);
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            view.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(view.viewport(), &event);
+    std::unique_ptr<QMenu> qtMenu(qt.createStandardContextMenu());
+    QStringList qts = entries(qtMenu.get());
+    for (QString& text : qts) text = text.section(u'\t', 0, 0);  // Qt puts the shortcut in
+    EXPECT_EQ(offered, qts);
+}
+
+}  // namespace
