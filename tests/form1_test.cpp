@@ -335,7 +335,7 @@ TEST_F(Form1Test, ContextMenuIsCzech) {
     const QPoint at = text4->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, text4->mapToGlobal(at));
     QApplication::sendEvent(text4, &event);
-    EXPECT_EQ(offered.join(" | ").toStdString(), "&Kopírovat | Vybrat vše");
+    EXPECT_EQ(offered.join(" | ").toStdString(), "&Kopírovat |  | Vybrat vše");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ namespace {
 
 std::string numberedLines(int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += std::to_string(i) + (i % 3 ? "" : " alfa beta") + "\r\n";
+    for (int i = 0; i < count; ++i)
+        text += std::to_string(i) + (i % 3 ? "" : " alfa beta") + "\r\n";
     return text;
 }
 
@@ -35,8 +36,8 @@ struct AgainstQt : testing::Test {
     QPlainTextEdit qt;
 
     void show(const std::string& bytes) {
-        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&view),
-                                         static_cast<QAbstractScrollArea*>(&qt)}) {
+        for (QAbstractScrollArea* box :
+             {static_cast<QAbstractScrollArea*>(&view), static_cast<QAbstractScrollArea*>(&qt)}) {
             box->setFont(QFont("Arial", 24));
             box->resize(177, 252);
         }
@@ -68,7 +69,10 @@ struct AgainstQt : testing::Test {
         EXPECT_EQ(view.cursorOffset(), offsetOf(qt.textCursor().position())) << step;
         EXPECT_EQ(view.selectedText(), qt.textCursor().selectedText().replace(u'\u2029', u'\n'))
             << step;
-        EXPECT_EQ(view.verticalScrollBar()->value(), qt.verticalScrollBar()->value()) << step;
+        // What is at the top: Qt's scroll bar counts a line it has not laid out yet as a row.
+        EXPECT_EQ(view.offsetAt(QPoint(1, 22)),
+                  offsetOf(qt.cursorForPosition(QPoint(1, 22)).position()))
+            << step;
     }
 };
 
@@ -94,7 +98,8 @@ const Key pageDown{Qt::Key_PageDown}, pageUp{Qt::Key_PageUp};
 const Key shiftPageDown{Qt::Key_PageDown, Qt::ShiftModifier};
 const Key shiftPageUp{Qt::Key_PageUp, Qt::ShiftModifier};
 const Key down{Qt::Key_Down}, up{Qt::Key_Up}, right{Qt::Key_Right};
-const Key wordRight{Qt::Key_Right, Qt::ControlModifier}, wordLeft{Qt::Key_Left, Qt::ControlModifier};
+const Key wordRight{Qt::Key_Right, Qt::ControlModifier},
+    wordLeft{Qt::Key_Left, Qt::ControlModifier};
 const Key selectWordRight{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier};
 const Key selectWordLeft{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier};
 const Key lineDown{Qt::Key_Down, Qt::ControlModifier}, lineUp{Qt::Key_Up, Qt::ControlModifier};
@@ -125,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
              "alfa, beta.gama  (x) 12-34 x\r\nnext line\r\n\r\n end",
              {wordRight, wordRight, wordRight, wordRight, wordRight, wordRight, wordRight,
               wordRight, wordRight, wordRight, wordRight, wordRight, wordRight, wordRight,
-              wordRight, wordRight, wordLeft, wordLeft, wordLeft, wordLeft, wordLeft, wordLeft,
-              wordLeft, wordLeft, wordLeft}},
+              wordRight, wordRight, wordLeft,  wordLeft,  wordLeft,  wordLeft,  wordLeft,
+              wordLeft,  wordLeft,  wordLeft,  wordLeft}},
         Keys{"CtrlShiftLeftAndRightSelectWords",
              "255 137 42\r\n\xe8\xed\x9a\x9e\xed 7",
              {right, selectWordRight, selectWordRight, selectWordRight, selectWordRight,
@@ -199,8 +204,8 @@ TEST_F(AgainstQt, ADragHeldBelowTheViewScrollsOnToTheEnd) {
 
 TEST_F(AgainstQt, CtrlWheelZoomsAsQtDoes) {
     show("137\r\n");
-    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&view),
-                                     static_cast<QAbstractScrollArea*>(&qt)}) {
+    for (QAbstractScrollArea* box :
+         {static_cast<QAbstractScrollArea*>(&view), static_cast<QAbstractScrollArea*>(&qt)}) {
         QWheelEvent wheel(QPointF(20, 20), box->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, 240),
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(box->viewport(), &wheel);

@@ -31,9 +31,7 @@ ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget*
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        scrollTo({lineOfScrollValue(value, endPosition().line), 0});
-    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ReceivedTextView::scrollToValue);
     connect(&dragScroll_, &QTimer::timeout, this, &ReceivedTextView::scrollWhileDragging);
     syncScrollBar(endPosition());
 }
@@ -71,6 +69,7 @@ void ReceivedTextView::cleared() {
     renderer_.forgetLines();
     selection_ = {};
     top_ = {};
+    topRow_ = 0;
     followingEnd_ = true;
     syncScrollBar(endPosition());
     markForRepaint(viewport()->rect());
@@ -137,7 +136,11 @@ bool ReceivedTextView::event(QEvent* event) {
 // The rows again for the viewport as it is now; a view that showed the end still shows it.
 void ReceivedTextView::layOutAgain() {
     renderer_.reset(font(), viewport(), textWidthIn(viewport()));
-    scrollTo(followingEnd_ ? kEnd : top_);
+    // The rows above the top may be more or fewer now.
+    const Position top = followingEnd_ ? kEnd : top_;
+    top_ = {};
+    topRow_ = 0;
+    scrollTo(top);
 }
 
 int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
@@ -189,8 +192,65 @@ void ReceivedTextView::scrollTo(Position top) {
     top_ = std::min(top, end);
     top_.row = std::min(top_.row, rowCount(top_.line) - 1);
     followingEnd_ = top_ >= end;
+    const std::optional<long long> moved = rowsBetween(before, top_);
+    topRow_ += moved ? *moved
+                     : (before < top_ ? 1 : -1) * estimatedRows(std::min(before, top_).line,
+                                                                std::max(before, top_).line) -
+                           before.row + top_.row;
+    // The first row is row 0, and only it.
+    topRow_ = top_ == Position{} ? 0 : std::max<long long>(topRow_, 1);
     syncScrollBar(end);
     showMovedFrom(before);
+}
+
+std::optional<long long> ReceivedTextView::rowsBetween(Position from, Position to) const {
+    if (to < from) {
+        const std::optional<long long> up = rowsBetween(to, from);
+        return up ? std::optional<long long>(-*up) : std::nullopt;
+    }
+    if (to.line - from.line > kCountedPieces) return std::nullopt;
+    long long rows = to.row - from.row;
+    for (std::size_t line = from.line; line < to.line; ++line) rows += rowCount(line);
+    return rows;
+}
+
+// A piece takes a row at least, and its bytes as many rows as an average character's width
+// gives.
+long long ReceivedTextView::estimatedRows(std::size_t from, std::size_t to) const {
+    const std::size_t bytes =
+        (to < lines_.pieceCount() ? lines_.start(to) : lines_.size()) - lines_.start(from);
+    const qreal perRow = std::max(1.0, textWidth() / fontMetrics().averageCharWidth());
+    return std::max(static_cast<long long>(to - from), static_cast<long long>(bytes / perRow));
+}
+
+long long ReceivedTextView::rowsFromTop() const {
+    const Position last = lastRow();
+    if (const std::optional<long long> rows = rowsBetween(top_, last)) return *rows + 1;
+    return estimatedRows(top_.line, lines_.pieceCount()) - top_.row;
+}
+
+// A value near the top's is reached row by row, as a click in the track or a short drag asks;
+// one farther off is a jump to the piece that far through the text.
+void ReceivedTextView::scrollToValue(int value) {
+    auto* bar = verticalScrollBar();
+    const long long lastTop = topRow_ + std::max<long long>(0, rowsFromTop() - rowsInView());
+    const auto row = static_cast<long long>(lineOfScrollValue(value, lastTop));
+    if (value <= bar->minimum()) {
+        scrollTo({});
+    } else if (value >= bar->maximum()) {
+        scrollTo(kEnd);
+    } else if (std::abs(row - topRow_) <= 4 * rowsInView()) {
+        scrollTo(moved(top_, row - topRow_));
+    } else {
+        const auto piece = static_cast<std::size_t>(static_cast<long double>(row) /
+                                                    static_cast<long double>(lastTop) *
+                                                    static_cast<long double>(lines_.pieceCount()));
+        const Position before = top_;
+        top_ = {std::min(piece, lines_.pieceCount() - 1), 0};
+        topRow_ = row;
+        scrollTo(top_);
+        showMovedFrom(before);
+    }
 }
 
 // Moves what is painted by the rows the top moved, when fewer than a view's worth: only the
@@ -220,11 +280,16 @@ int ReceivedTextView::rowsDown(Position from, Position to) const {
     return rows;
 }
 
-// The scroll bar counts lines, as Qt's plain text box does: its value is the top line.
+// Its value is the top row, its page the rows in view.
 void ReceivedTextView::syncScrollBar(Position end) {
+    const auto lastTop = static_cast<std::size_t>(
+        followingEnd_ || top_ >= end
+            ? topRow_
+            : topRow_ + std::max<long long>(1, rowsFromTop() - rowsInView()));
     auto* bar = static_cast<QuietScrollBar*>(verticalScrollBar());
     const QSignalBlocker quiet(bar);
-    bar->setPosition(scrollMaximum(end.line), rowsInView(), scrollValueOfLine(top_.line, end.line));
+    bar->setPosition(scrollMaximum(lastTop), rowsInView(),
+                     scrollValueOfLine(static_cast<std::size_t>(topRow_), lastTop));
 }
 
 void ReceivedTextView::ensureVisible(std::size_t offset) {

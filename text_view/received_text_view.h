@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QRegion>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -114,6 +114,16 @@ private:
     void markForRepaint(const QRect& area);
     void fillInBands(QPainter& painter, const QRect& area) const;
     void syncScrollBar(Position end);
+    // The scroll bar counts rows, as Qt's plain text box does. Rows are counted one by one
+    // across at most kCountedPieces pieces, and estimated from the bytes beyond that.
+    static constexpr std::size_t kCountedPieces = 256;
+    // Rows from `from` to `to`, negative upwards, when they are near enough to count.
+    std::optional<long long> rowsBetween(Position from, Position to) const;
+    // About how many rows pieces `from` to `to` (not included) take.
+    long long estimatedRows(std::size_t from, std::size_t to) const;
+    // Rows from the top row to the last, itself and the last included.
+    long long rowsFromTop() const;
+    void scrollToValue(int value);
     void layOutAgain();
     void actOnKey(QKeyEvent* event);
     void moveCursor(std::size_t offset, bool extend);
@@ -138,6 +148,7 @@ private:
 
     const reading::ReceivedLines& lines_;
     Position top_;
+    long long topRow_ = 0;  // the top row's number, exactly near the view, estimated beyond
     bool followingEnd_ = true;
     TextSelection selection_;
     QRegion waitingRepaint_;          // marked since the last paint
@@ -146,9 +157,9 @@ private:
     // What a drag extends: the unit a press, double or triple click selected first.
     enum class DragUnit { Character, Word, Line } dragUnit_ = DragUnit::Character;
     TextSelection dragOrigin_;
-    QPoint dragPoint_;        // where the mouse was last, while a drag goes on
-    QTimer dragScroll_;       // scrolls while the mouse is held beyond the view's top or bottom
-    std::optional<qreal> goalX_;    // the x that Up, Down and the page keys keep
+    QPoint dragPoint_;            // where the mouse was last, while a drag goes on
+    QTimer dragScroll_;           // scrolls while the mouse is held beyond the view's top or bottom
+    std::optional<qreal> goalX_;  // the x that Up, Down and the page keys keep
     std::optional<qreal> pagingY_;  // the caret's place on the screen, kept while paging
 
     RowRenderer renderer_;  // in the widget's font, at the viewport's width

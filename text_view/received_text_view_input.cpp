@@ -175,9 +175,7 @@ void ReceivedTextView::mousePressEvent(QMouseEvent* event) {
 void ReceivedTextView::dragTo(QPoint point) {
     const std::size_t at = offsetAt(point);
     switch (dragUnit_) {
-        case DragUnit::Character:
-            select(selection_.caretTo(at, true, lines_.size()));
-            return;
+        case DragUnit::Character: select(selection_.caretTo(at, true, lines_.size())); return;
         case DragUnit::Word: {
             const TextSelection word = TextSelection::wordAt(lines_, at);
             const Position row = positionOf(word.start());
