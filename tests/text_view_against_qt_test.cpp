@@ -2,6 +2,8 @@
 // Text4 beside a real read-only QPlainTextEdit (selectable by keyboard too) of the same size,
 // font and text: the same keys and clicks must leave the caret, the selection and the scroll
 // bar where Qt's own box leaves them.
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -236,6 +238,29 @@ TEST_F(AgainstQt, TheContextMenuHasQtsEntriesAndSeparator) {
     QStringList qts = entries(qtMenu.get());
     for (QString& text : qts) text = text.section(u'\t', 0, 0);  // Qt puts the shortcut in
     EXPECT_EQ(offered, qts);
+}
+
+// A screen reader's line is a wrapped row, as in Qt's own boxes, so that Down within a long
+// line reads the row the caret came to.
+TEST_F(AgainstQt, AccessibilityToolsGetTheRowsQtGivesAsLines) {
+    show(
+        "P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2\r\n\xfap\xecl \xef\xe1"
+        "belsk\xe9 \xf3"
+        "dy\r\n7");
+    QAccessibleTextInterface* ours = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    QAccessibleTextInterface* qts = QAccessible::queryAccessibleInterface(&qt)->textInterface();
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(qts, nullptr);
+    for (int at = 0; at < qts->characterCount(); ++at) {
+        const int offset = static_cast<int>(offsetOf(at));
+        int ourStart = 0, ourEnd = 0, qtStart = 0, qtEnd = 0;
+        const QString line =
+            ours->textAtOffset(offset, QAccessible::LineBoundary, &ourStart, &ourEnd);
+        const QString qtLine = qts->textAtOffset(at, QAccessible::LineBoundary, &qtStart, &qtEnd);
+        EXPECT_EQ(QString(line).replace("\r\n", "\n").toStdString(), qtLine.toStdString())
+            << "at " << at;
+        EXPECT_EQ(ourStart, static_cast<int>(offsetOf(qtStart))) << "at " << at;
+    }
 }
 
 }  // namespace

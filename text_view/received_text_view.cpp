@@ -397,4 +397,14 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());
 }
 
+TextUnit ReceivedTextView::rowAround(std::size_t offset) const {
+    const Position at = positionOf(std::min(offset, lines_.size()));
+    const auto rows = rowsOf(at.line);
+    const std::size_t lineStart = lines_.start(at.line);
+    if (at.row + 1 < rows->rowCount())  // without the blank it was broken at
+        return {lineStart + rows->rowStart(at.row),
+                lineStart + rows->endColumn(at.row, lines_.text(at.line))};
+    return {lineStart + rows->rowStart(at.row), lines_.end(at.line)};
+}
+
 }  // namespace text_view

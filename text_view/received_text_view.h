@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 
+#include "accessible_text.h"
 #include "received_lines.h"
 #include "row_renderer.h"
 #include "text_selection.h"
@@ -65,6 +66,9 @@ public:
     void ensureVisible(std::size_t offset);
     std::size_t offsetAt(QPoint point) const;
     QRect characterRect(std::size_t offset) const;
+    // The wrapped row holding `offset`, as accessibility tools take a line in Qt's text boxes:
+    // a wrapped row up to the blank it was broken at, a line's last row up to its line break.
+    TextUnit rowAround(std::size_t offset) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,17 +22,17 @@ void ReceivedTextView::select(TextSelection selection) {
     selection_ = selection;
     markForRepaint(viewport()->rect());
     // Screen readers say what the caret and the selection do: by keys, mouse or themselves.
-    // The selection's change goes first: a screen reader that takes a caret move while it still
-    // knows of a selection says what was unselected instead of the line the caret came to.
+    // The caret's move goes first, as from Qt's own text boxes: Orca, told of a selection's end
+    // before the move, reads the line the caret left rather than the one it came to.
     if (!QAccessible::isActive()) return;
+    if (cursorOffset() != oldCursor) {
+        QAccessibleTextCursorEvent moved(this, clampedOffset(cursorOffset()));
+        QAccessible::updateAccessibility(&moved);
+    }
     if (selectionStart() != oldStart || selectionEnd() != oldEnd) {
         QAccessibleTextSelectionEvent selected(this, clampedOffset(selectionStart()),
                                                clampedOffset(selectionEnd()));
         QAccessible::updateAccessibility(&selected);
-    }
-    if (cursorOffset() != oldCursor) {
-        QAccessibleTextCursorEvent moved(this, clampedOffset(cursorOffset()));
-        QAccessible::updateAccessibility(&moved);
     }
 }
 
