@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,25 @@ TEST_F(AgainstQt, AccessibilityToolsGetTheRowsQtGivesAsLines) {
         EXPECT_EQ(QString(line).replace("\r\n", "\n").toStdString(), qtLine.toStdString())
             << "at " << at;
         EXPECT_EQ(ourStart, static_cast<int>(offsetOf(qtStart))) << "at " << at;
+    }
+}
+
+// A stream without CR is held in pieces of 512 bytes, and its rows run on across them as Qt's
+// rows of the one long line do: no row ends where a piece does ("255 1" / "37").
+TEST_F(AgainstQt, TheRowsOfAStreamWithoutCRRunOnAcrossItsPieces) {
+    std::string stream;
+    for (int i = 0; stream.size() < 5 * reading::ReceivedLines::kMaxPieceBytes; ++i)
+        stream += std::to_string(i * 137 % 256) + (i % 7 ? " " : "  ");
+    show(stream);
+    ASSERT_GT(view.lines().pieceCount(), 5u);
+    QAccessibleTextInterface* ours = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    QTextCursor rows(qt.document());
+    for (int at = 0; at < static_cast<int>(stream.size()); ++at) {
+        rows.setPosition(at);
+        rows.movePosition(QTextCursor::StartOfLine);
+        int start = 0, end = 0;
+        ours->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+        ASSERT_EQ(start, rows.position()) << "the row holding " << at;
     }
 }
 

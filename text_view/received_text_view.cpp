@@ -93,30 +93,54 @@ QString ReceivedTextView::selectedText() const {
     return shownText(lines_, selectionStart(), selectionEnd(), LineBreaks::Newline);
 }
 
-std::shared_ptr<const WrappedLine> ReceivedTextView::rowsOf(std::size_t line) const {
-    return renderer_.rowsOf(line, lines_.text(line), top_.line);
+ReceivedTextView::PieceRows ReceivedTextView::brokenFrom(std::size_t line,
+                                                         std::size_t start) const {
+    const std::size_t end = lines_.end(line);
+    PieceRows rows;
+    rows.start = start;
+    rows.text = lines_.bytes().substr(start, end - start);
+    rows.wrapped = renderer_.rowsOf(line, start, rows.text, top_.line);
+    const bool goesOn = line + 1 < lines_.pieceCount() && lines_.start(line + 1) == end;
+    rows.count = rows.wrapped->rowCount() - (goesOn && rows.wrapped->rowCount() > 1 ? 1 : 0);
+    return rows;
 }
 
-std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& rows,
-                                           int row) const {
-    const std::size_t start = rows.rowStart(row);
-    return lines_.text(line).substr(start, rows.rowEnd(row) - start);
+ReceivedTextView::PieceRows ReceivedTextView::rowsOf(std::size_t line) const {
+    // Back to a piece whose rows' start is known: one that starts a line, one broken before,
+    // or the farthest looked back at, whose first row is taken to start with it.
+    std::size_t first = line;
+    while (first > 0 && first + kRunOnPieces > line && !renderer_.startOf(first) &&
+           !lines_.lineBreakEndsAt(lines_.start(first)))
+        --first;
+    std::size_t start = renderer_.startOf(first).value_or(lines_.start(first));
+    for (std::size_t piece = first;; ++piece) {
+        const PieceRows rows = brokenFrom(piece, start);
+        if (piece == line) return rows;
+        // A row longer than a piece (zero-width characters) ends with it.
+        start = rows.count < rows.wrapped->rowCount() ? rows.rowStart(rows.count)
+                                                      : lines_.start(piece + 1);
+    }
+}
+
+std::string_view ReceivedTextView::rowText(const PieceRows& rows, int row) const {
+    const std::size_t start = rows.wrapped->rowStart(row);
+    return rows.text.substr(start, rows.wrapped->rowEnd(row) - start);
 }
 
 qreal ReceivedTextView::textWidth() const { return renderer_.width(); }
 
 // Blanks past the width keep the caret at the width, as in Qt's text boxes.
 qreal ReceivedTextView::caretX(Position row, std::size_t offset) const {
-    const auto rows = rowsOf(row.line);
-    const std::size_t column = lines_.columnOf(row.line, offset) - rows->rowStart(row.row);
-    return std::min(renderer_.xOf(rowText(row.line, *rows, row.row), column), textWidth());
+    const PieceRows rows = rowsOf(row.line);
+    const std::size_t column = rows.columnOf(offset) - rows.wrapped->rowStart(row.row);
+    return std::min(renderer_.xOf(rowText(rows, row.row), column), textWidth());
 }
 
 std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
-    const auto rows = rowsOf(row.line);
-    const std::size_t column = renderer_.columnAt(rowText(row.line, *rows, row.row), x);
-    return lines_.start(row.line) +
-           std::min(rows->rowStart(row.row) + column, rows->lastCaretColumn(row.row));
+    const PieceRows rows = rowsOf(row.line);
+    const std::size_t column = renderer_.columnAt(rowText(rows, row.row), x);
+    return rows.start + std::min(rows.wrapped->rowStart(row.row) + column,
+                                 rows.wrapped->lastCaretColumn(row.row));
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
@@ -143,7 +167,7 @@ void ReceivedTextView::layOutAgain() {
     scrollTo(top);
 }
 
-int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
+int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line).count; }
 
 int ReceivedTextView::rowHeight() const { return renderer_.rowHeight(); }
 
@@ -183,8 +207,12 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
 }
 
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
-    const std::size_t line = lines_.pieceAt(offset);
-    return {line, rowsOf(line)->rowOf(lines_.columnOf(line, offset))};
+    std::size_t line = lines_.pieceAt(offset);
+    PieceRows rows = rowsOf(line);
+    // The piece's last row, where the next piece goes on with it, is that piece's.
+    while (rows.count < rows.wrapped->rowCount() && offset >= rows.rowStart(rows.count))
+        rows = rowsOf(++line);
+    return {line, rows.rowOf(offset)};
 }
 
 void ReceivedTextView::scrollTo(Position top) {
@@ -320,38 +348,33 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     const int width = viewport()->width(), bottom = area.boundingRect().bottom();
     // The caret shows where the keyboard is, as in the platform's text boxes.
-    const std::size_t caretLine = hasFocus() ? lines_.pieceAt(selection_.caret()) : SIZE_MAX;
+    const Position caret = hasFocus() ? positionOf(selection_.caret()) : kEnd;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.pieceCount() && y <= bottom; ++line) {
-        const auto rows = rowsOf(line);
-        const int height = rows->rowCount() * rowHeight();
+        const PieceRows rows = rowsOf(line);
+        const int height = rows.count * rowHeight();
         const QRegion painted = area & QRect(0, y, width, height);
         if (painted.isEmpty()) {
             y += height;
             continue;
         }
-        const std::size_t from = std::max(selStart, lines_.start(line));
-        const std::size_t to = std::min(selEnd, lines_.end(line));
         // Rows of a long line outside what is painted are not drawn at all.
         const QRect bounds = painted.boundingRect();
         // The rows above the top one stay out of the margin, as the lines above it do.
         const int firstRow = line == top_.line ? top_.row : 0;
-        for (int row = firstRow; row < rows->rowCount(); ++row) {
+        for (int row = firstRow; row < rows.count; ++row) {
             const int rowY = y + row * rowHeight();
             if (rowY + rowHeight() <= bounds.top() || rowY > bounds.bottom()) continue;
-            const std::size_t start = lines_.start(line) + rows->rowStart(row);
-            const std::string_view text = rowText(line, *rows, row);
+            const std::size_t start = rows.rowStart(row);
+            const std::string_view text = rowText(rows, row);
             renderer_.drawRow(painter, QPointF(kMargin, rowY), text,
-                              std::clamp(from, start, start + text.size()) - start,
-                              std::clamp(to, start, start + text.size()) - start, palette());
+                              std::clamp(selStart, start, start + text.size()) - start,
+                              std::clamp(selEnd, start, start + text.size()) - start, palette());
         }
-        if (line == caretLine) {
-            const int row = rows->rowOf(lines_.columnOf(line, selection_.caret()));
-            if (row >= firstRow)
-                painter.fillRect(QRectF(kMargin + caretX({line, row}, selection_.caret()),
-                                        y + row * rowHeight(), 1, rowHeight()),
-                                 palette().brush(QPalette::Text));
-        }
+        if (line == caret.line && caret.row >= firstRow)
+            painter.fillRect(QRectF(kMargin + caretX(caret, selection_.caret()),
+                                    y + caret.row * rowHeight(), 1, rowHeight()),
+                             palette().brush(QPalette::Text));
         y += height;
     }
 }
@@ -374,10 +397,10 @@ void ReceivedTextView::resizeEvent(QResizeEvent* event) {
 std::size_t ReceivedTextView::offsetAt(QPoint point) const {
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.pieceCount(); ++line) {
-        const auto rows = rowsOf(line);
-        const int height = rows->rowCount() * rowHeight();
+        const int count = rowCount(line);
+        const int height = count * rowHeight();
         if (point.y() < y + height || line + 1 == lines_.pieceCount()) {
-            const int row = std::clamp((point.y() - y) / rowHeight(), 0, rows->rowCount() - 1);
+            const int row = std::clamp((point.y() - y) / rowHeight(), 0, count - 1);
             return offsetAtX({line, row}, point.x() - kMargin);
         }
         y += height;
@@ -399,12 +422,10 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
 
 TextUnit ReceivedTextView::rowAround(std::size_t offset) const {
     const Position at = positionOf(std::min(offset, lines_.size()));
-    const auto rows = rowsOf(at.line);
-    const std::size_t lineStart = lines_.start(at.line);
-    if (at.row + 1 < rows->rowCount())  // without the blank it was broken at
-        return {lineStart + rows->rowStart(at.row),
-                lineStart + rows->endColumn(at.row, lines_.text(at.line))};
-    return {lineStart + rows->rowStart(at.row), lines_.end(at.line)};
+    const PieceRows rows = rowsOf(at.line);
+    if (at.row + 1 < rows.wrapped->rowCount())  // without the blank it was broken at
+        return {rows.rowStart(at.row), rows.start + rows.wrapped->endColumn(at.row, rows.text)};
+    return {rows.rowStart(at.row), lines_.end(at.line)};
 }
 
 }  // namespace text_view

@@ -97,9 +97,30 @@ private:
     static constexpr int kMargin = 4;  // between the frame and the text, as in Qt's text boxes
     static qreal textWidthIn(const QWidget* viewport);
 
-    std::shared_ptr<const WrappedLine> rowsOf(std::size_t line) const;
-    // The bytes shown on row `row` of `line`.
-    std::string_view rowText(std::size_t line, const WrappedLine& rows, int row) const;
+    // The rows of a piece. A piece that goes on with the line of the piece before starts with
+    // that piece's last row, so that rows run on across pieces as the line does; that row is
+    // then the later piece's, not the earlier's.
+    struct PieceRows {
+        std::shared_ptr<const WrappedLine> wrapped;  // the bytes from `start` to the piece's end
+        std::size_t start = 0;
+        std::string_view text;
+        int count = 0;  // the piece's own rows: the last one is the next piece's when it goes on
+        std::size_t rowStart(int row) const { return start + wrapped->rowStart(row); }
+        // Where the caret stands before `offset` on the piece's rows.
+        std::size_t columnOf(std::size_t offset) const {
+            return std::min(offset, start + text.size()) - start;
+        }
+        int rowOf(std::size_t offset) const {
+            return std::min(wrapped->rowOf(columnOf(offset)), count - 1);
+        }
+    };
+    // Pieces that far back at most are broken into rows to find where a piece's first row
+    // starts; beyond, a row is taken to start at a piece.
+    static constexpr std::size_t kRunOnPieces = 8;
+    PieceRows rowsOf(std::size_t line) const;
+    PieceRows brokenFrom(std::size_t line, std::size_t start) const;
+    // The bytes shown on row `row` of `rows`.
+    std::string_view rowText(const PieceRows& rows, int row) const;
     qreal textWidth() const;
     // Where the caret stands before byte `offset` on `row`, the row that holds it.
     qreal caretX(Position row, std::size_t offset) const;

@@ -135,9 +135,8 @@ void ReceivedTextView::moveCursorAPage(int direction, bool extend) {
 // The start or the end of the wrapped row that holds `offset`.
 std::size_t ReceivedTextView::rowEdge(std::size_t offset, bool end) const {
     const Position at = positionOf(offset);
-    const auto rows = rowsOf(at.line);
-    return lines_.start(at.line) +
-           (end ? rows->endColumn(at.row, lines_.text(at.line)) : rows->rowStart(at.row));
+    const PieceRows rows = rowsOf(at.line);
+    return end ? rows.start + rows.wrapped->endColumn(at.row, rows.text) : rows.rowStart(at.row);
 }
 
 void ReceivedTextView::offerAsPrimary() {

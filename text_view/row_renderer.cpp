@@ -26,7 +26,8 @@ void RowRenderer::reset(const QFont& font, const QPaintDevice* device, qreal wid
     width_ = width;
 }
 
-std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::string_view text,
+std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::size_t start,
+                                                       std::string_view text,
                                                        std::size_t topLine) const {
     // Full: the lines far from the view go, so that those in view are not broken again.
     if (wrapped_.size() > kCachedLines) {
@@ -36,10 +37,16 @@ std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::st
         });
         if (wrapped_.size() > kCachedLines / 2) wrapped_.clear();
     }
-    std::shared_ptr<const WrappedLine>& rows = wrapped_[line];
-    if (!rows || rows->length() != text.size())
-        rows = std::make_shared<const WrappedLine>(text, glyphs_, width_);
-    return rows;
+    Broken& broken = wrapped_[line];
+    if (!broken.rows || broken.start != start || broken.rows->length() != text.size())
+        broken = {start, std::make_shared<const WrappedLine>(text, glyphs_, width_)};
+    return broken.rows;
+}
+
+std::optional<std::size_t> RowRenderer::startOf(std::size_t line) const {
+    const auto known = wrapped_.find(line);
+    if (known == wrapped_.end()) return std::nullopt;
+    return known->second.start;
 }
 
 void RowRenderer::drawRow(QPainter& painter, QPointF topLeft, std::string_view row,

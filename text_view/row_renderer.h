@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -31,10 +32,12 @@ public:
     // The text is gone: no line's rows hold any more.
     void forgetLines() { wrapped_.clear(); }
 
-    // Line `line`, whose bytes are `text`, broken into rows; lines far from `topLine` are let go
-    // of when many are kept.
-    std::shared_ptr<const WrappedLine> rowsOf(std::size_t line, std::string_view text,
-                                              std::size_t topLine) const;
+    // Piece `line` broken into rows from byte `start` on, whose bytes are `text`; pieces far
+    // from `topLine` are let go of when many are kept.
+    std::shared_ptr<const WrappedLine> rowsOf(std::size_t line, std::size_t start,
+                                              std::string_view text, std::size_t topLine) const;
+    // Where the rows of piece `line` were last broken from, if they are still kept.
+    std::optional<std::size_t> startOf(std::size_t line) const;
     qreal width() const { return width_; }
     int rowHeight() const { return glyphs_.rowHeight(); }
     qreal xOf(std::string_view row, std::size_t column) const { return glyphs_.xOf(row, column); }
@@ -49,7 +52,11 @@ private:
     qreal pixelRatio_;
     qreal width_;
     ShownGlyphs glyphs_;
-    mutable std::unordered_map<std::size_t, std::shared_ptr<const WrappedLine>> wrapped_;
+    struct Broken {
+        std::size_t start = 0;
+        std::shared_ptr<const WrappedLine> rows;
+    };
+    mutable std::unordered_map<std::size_t, Broken> wrapped_;
 };
 
 }  // namespace text_view
