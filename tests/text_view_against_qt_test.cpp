@@ -283,4 +283,52 @@ TEST_F(AgainstQt, TheRowsOfAStreamWithoutCRRunOnAcrossItsPieces) {
     }
 }
 
+// What a selection looks like: a selected line break and an empty line show a blank's width of
+// highlight, the blank a row was broken at shows none. (Digits, which no font here kerns: a
+// kerned row would be narrower in Qt's box.)
+struct Selected {
+    const char* name;
+    std::string text;
+    std::size_t from, to;
+    friend void PrintTo(const Selected& s, std::ostream* os) { *os << s.name; }
+};
+
+class SelectionAgainstQt : public AgainstQt, public testing::WithParamInterface<Selected> {};
+
+TEST_P(SelectionAgainstQt, IsDrawnAsQtDrawsIt) {
+    show(GetParam().text);
+    view.select(GetParam().from, GetParam().to);
+    QTextCursor selection(qt.document());
+    const QString shown = qt.toPlainText();
+    const auto positionOf = [&](std::size_t offset) {
+        int position = 0;
+        while (offsetOf(position + 1) <= offset && position < shown.size()) ++position;
+        return position;
+    };
+    selection.setPosition(positionOf(GetParam().from));
+    selection.setPosition(positionOf(GetParam().to), QTextCursor::KeepAnchor);
+    qt.setTextCursor(selection);
+    view.clearFocus();
+    qt.clearFocus();
+    const QImage ours = view.viewport()->grab().toImage(), qts = qt.viewport()->grab().toImage();
+    std::string firstDifference;
+    for (int y = 0; y < ours.height() && firstDifference.empty(); ++y)
+        for (int x = 0; x < ours.width() && firstDifference.empty(); ++x)
+            if (ours.pixel(x, y) != qts.pixel(x, y))
+                firstDifference = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
+                                  std::to_string(ours.pixel(x, y)) + " for " +
+                                  std::to_string(qts.pixel(x, y));
+    EXPECT_EQ(firstDifference, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, SelectionAgainstQt,
+    testing::Values(Selected{"Nothing", "alfa\r\n\r\n1370 2550 4200\r\n", 0, 0},
+                    Selected{"ALineBreak", "alfa\r\n\r\n1370 2550 4200\r\n", 2, 6},
+                    Selected{"AnEmptyLine", "alfa\r\n\r\n1370 2550 4200\r\n", 6, 9},
+                    Selected{"TheBlankARowWasBrokenAt", "alfa\r\n\r\n1370 2550 4200\r\n", 8, 16},
+                    Selected{"FromWithinAWrappedRowOn", "alfa\r\n\r\n1370 2550 4200\r\n", 10, 20},
+                    Selected{"All", "alfa\r\n\r\n1370 2550 4200\r\n7", 0, 26}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -367,9 +367,16 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
             if (rowY + rowHeight() <= bounds.top() || rowY > bounds.bottom()) continue;
             const std::size_t start = rows.rowStart(row);
             const std::string_view text = rowText(rows, row);
+            const std::size_t rowEnd = start + text.size();
+            using RowEnd = RowRenderer::RowEnd;
+            RowEnd end = RowEnd::Text;
+            if (row + 1 < rows.wrapped->rowCount())
+                end = RowEnd::Wrapped;
+            else if (selStart <= rowEnd && rowEnd < selEnd && lines_.isLineBreakAt(rowEnd))
+                end = RowEnd::SelectedLineBreak;
             renderer_.drawRow(painter, QPointF(kMargin, rowY), text,
-                              std::clamp(selStart, start, start + text.size()) - start,
-                              std::clamp(selEnd, start, start + text.size()) - start, palette());
+                              std::clamp(selStart, start, rowEnd) - start,
+                              std::clamp(selEnd, start, rowEnd) - start, palette(), end);
         }
         if (line == caret.line && caret.row >= firstRow)
             painter.fillRect(QRectF(kMargin + caretX(caret, selection_.caret()),

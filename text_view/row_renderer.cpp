@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <cmath>
 
 namespace text_view {
 
@@ -49,16 +50,36 @@ std::optional<std::size_t> RowRenderer::startOf(std::size_t line) const {
     return known->second.start;
 }
 
+// As Qt's layout fills a selection: a row selected whole over its natural width (without the
+// blanks a wrapped row was broken at) on the pixels whose centres that covers, a part of a row
+// on the whole pixels around it; a selected line break as a blank of whole pixels after it.
 void RowRenderer::drawRow(QPainter& painter, QPointF topLeft, std::string_view row,
-                          std::size_t selectedFrom, std::size_t selectedTo,
-                          const QPalette& palette) const {
+                          std::size_t selectedFrom, std::size_t selectedTo, const QPalette& palette,
+                          RowEnd end) const {
+    std::size_t shown = row.size();
+    if (end == RowEnd::Wrapped)
+        while (shown > 0 && ShownGlyphs::isBlank(static_cast<unsigned char>(row[shown - 1])))
+            --shown;
+    const bool whole = selectedFrom == 0 && ((end == RowEnd::Wrapped && selectedTo >= shown) ||
+                                             end == RowEnd::SelectedLineBreak);
+    qreal left = glyphs_.xOf(row, selectedFrom);
+    qreal right = glyphs_.xOf(row, std::min(selectedTo, shown));
+    if (end == RowEnd::SelectedLineBreak) {
+        if (selectedFrom >= selectedTo) left = right;
+        right += std::round(glyphs_.advanced(0, ' '));
+    }
+    const qreal x = topLeft.x();
+    const int from = whole ? static_cast<int>(std::ceil(x + left - 0.5))
+                           : static_cast<int>(std::floor(x + left));
+    const int to = whole ? static_cast<int>(std::ceil(x + right - 0.5))
+                         : static_cast<int>(std::ceil(x + right));
+    if (from < to && (selectedFrom < selectedTo || end == RowEnd::SelectedLineBreak))
+        painter.fillRect(QRect(from, qRound(topLeft.y()), to - from, rowHeight()),
+                         palette.brush(QPalette::Highlight));
     if (selectedFrom >= selectedTo) {
         glyphs_.draw(painter, topLeft, row, 0, row.size());
         return;
     }
-    const qreal left = glyphs_.xOf(row, selectedFrom), right = glyphs_.xOf(row, selectedTo);
-    painter.fillRect(QRectF(topLeft.x() + left, topLeft.y(), right - left, rowHeight()),
-                     palette.brush(QPalette::Highlight));
     glyphs_.draw(painter, topLeft, row, 0, selectedFrom);
     glyphs_.draw(painter, topLeft, row, selectedTo, row.size());
     painter.setPen(palette.color(QPalette::HighlightedText));

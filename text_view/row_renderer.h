@@ -42,10 +42,13 @@ public:
     int rowHeight() const { return glyphs_.rowHeight(); }
     qreal xOf(std::string_view row, std::size_t column) const { return glyphs_.xOf(row, column); }
     std::size_t columnAt(std::string_view row, qreal x) const { return glyphs_.columnAt(row, x); }
+    // How a row ends, for its highlight as Qt draws it: the blanks a wrapped row was broken
+    // at show none, a selected line break shows a blank's width.
+    enum class RowEnd { Wrapped, Text, SelectedLineBreak };
     // Draws a row holding `row` whose left edge and top are at `topLeft`, with its columns
     // `selectedFrom` to `selectedTo` selected, in the colours of `palette`.
     void drawRow(QPainter& painter, QPointF topLeft, std::string_view row, std::size_t selectedFrom,
-                 std::size_t selectedTo, const QPalette& palette) const;
+                 std::size_t selectedTo, const QPalette& palette, RowEnd end = RowEnd::Text) const;
 
 private:
     QFont font_;
