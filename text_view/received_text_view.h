@@ -140,8 +140,10 @@ private:
     void fillInBands(QPainter& painter, const QRect& area) const;
     void syncScrollBar(Position end);
     // The scroll bar counts rows, as Qt's plain text box does. Rows are counted one by one
-    // across at most kCountedPieces pieces, and estimated from the bytes beyond that.
-    static constexpr std::size_t kCountedPieces = 256;
+    // across at most kCountedPieces pieces, and estimated from the bytes beyond that: as many
+    // as the renderer keeps broken on either side of the top, so that counting breaks none
+    // again at every tick.
+    static constexpr std::size_t kCountedPieces = 64;
     // Rows from `from` to `to`, negative upwards, when they are near enough to count.
     std::optional<long long> rowsBetween(Position from, Position to) const;
     // About how many rows pieces `from` to `to` (not included) take.
