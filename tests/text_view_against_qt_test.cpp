@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,20 +226,27 @@ TEST_F(AgainstQt, TheContextMenuHasQtsEntriesAndSeparator) {
             texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
         return texts;
     };
-    QStringList offered;
-    QTimer::singleShot(0, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            offered = entries(menu);
-            menu->close();
+    // The menu's entries as it shows; then it is closed.
+    struct MenuWatch : QObject {
+        QStringList offered;
+        std::function<QStringList(QMenu*)> entries;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::Show) {
+                offered = entries(menu);
+                QTimer::singleShot(0, menu, &QMenu::close);
+            }
+            return false;
         }
-    });
+    } watch;
+    watch.entries = entries;
+    QApplication::instance()->installEventFilter(&watch);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             view.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(view.viewport(), &event);
     std::unique_ptr<QMenu> qtMenu(qt.createStandardContextMenu());
     QStringList qts = entries(qtMenu.get());
     for (QString& text : qts) text = text.section(u'\t', 0, 0);  // Qt puts the shortcut in
-    EXPECT_EQ(offered, qts);
+    EXPECT_EQ(watch.offered, qts);
 }
 
 // A screen reader's line is a wrapped row, as in Qt's own boxes, so that Down within a long

@@ -39,6 +39,9 @@ ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget*
 ReceivedTextView::~ReceivedTextView() = default;
 
 void ReceivedTextView::appended(std::size_t at) {
+    // A piece that the new bytes go on from gives its last row to the next piece.
+    if (top_.line + 1 < lines_.pieceCount() && top_.row >= rowCount(top_.line))
+        top_ = {top_.line + 1, 0};
     // The bytes went on from the row that held the old end, or from the row before it, which a
     // word carried over to a new row leaves shorter: the rows before those stay as they are.
     const Position grown = moved(positionOf(at), -1);
