@@ -245,12 +245,12 @@ std::optional<long long> ReceivedTextView::rowsBetween(Position from, Position t
     return rows;
 }
 
-// A piece takes a row at least, and its bytes as many rows as an average character's width
-// gives.
+// A piece takes a row at least, and its bytes as many rows as a digit's width gives (what a
+// PICAXE sends is digits).
 long long ReceivedTextView::estimatedRows(std::size_t from, std::size_t to) const {
     const std::size_t bytes =
         (to < lines_.pieceCount() ? lines_.start(to) : lines_.size()) - lines_.start(from);
-    const qreal perRow = std::max(1.0, textWidth() / fontMetrics().averageCharWidth());
+    const qreal perRow = std::max(1.0, textWidth() / std::max(1.0, renderer_.xOf("0", 1)));
     return std::max(static_cast<long long>(to - from), static_cast<long long>(bytes / perRow));
 }
 
