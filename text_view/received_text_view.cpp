@@ -70,6 +70,7 @@ void ReceivedTextView::clearing() {
 
 void ReceivedTextView::cleared() {
     renderer_.forgetLines();
+    lastRows_ = {};
     selection_ = {};
     top_ = {};
     topRow_ = 0;
@@ -109,6 +110,12 @@ ReceivedTextView::PieceRows ReceivedTextView::brokenFrom(std::size_t line,
 }
 
 ReceivedTextView::PieceRows ReceivedTextView::rowsOf(std::size_t line) const {
+    if (lastRows_.line != line || lastRows_.textSize != lines_.size())
+        lastRows_ = {line, lines_.size(), findRowsOf(line)};
+    return lastRows_.rows;
+}
+
+ReceivedTextView::PieceRows ReceivedTextView::findRowsOf(std::size_t line) const {
     // Back to a piece whose rows' start is known: one that starts a line, one broken before,
     // or the farthest looked back at, whose first row is taken to start with it.
     std::size_t first = line;
@@ -147,8 +154,10 @@ std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         renderer_.reset(font(), viewport(), textWidthIn(viewport()));
+        lastRows_ = {};
+    }
     QAbstractScrollArea::changeEvent(event);
 }
 
@@ -163,6 +172,7 @@ bool ReceivedTextView::event(QEvent* event) {
 // The rows again for the viewport as it is now; a view that showed the end still shows it.
 void ReceivedTextView::layOutAgain() {
     renderer_.reset(font(), viewport(), textWidthIn(viewport()));
+    lastRows_ = {};
     // The rows above the top may be more or fewer now.
     const Position top = followingEnd_ ? kEnd : top_;
     top_ = {};

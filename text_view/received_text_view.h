@@ -118,6 +118,7 @@ private:
     // starts; beyond, a row is taken to start at a piece.
     static constexpr std::size_t kRunOnPieces = 8;
     PieceRows rowsOf(std::size_t line) const;
+    PieceRows findRowsOf(std::size_t line) const;
     PieceRows brokenFrom(std::size_t line, std::size_t start) const;
     // The bytes shown on row `row` of `rows`.
     std::string_view rowText(const PieceRows& rows, int row) const;
@@ -190,6 +191,13 @@ private:
     std::optional<qreal> pagingY_;  // the caret's place on the screen, kept while paging
 
     RowRenderer renderer_;  // in the widget's font, at the viewport's width
+    // The piece asked for last, with the text's size then: moving row by row asks for the same
+    // piece again and again. Forgotten when the renderer is reset.
+    struct LastRows {
+        std::size_t line = SIZE_MAX, textSize = 0;
+        PieceRows rows;
+    };
+    mutable LastRows lastRows_;
 };
 
 }  // namespace text_view
