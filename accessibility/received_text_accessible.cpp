@@ -78,14 +78,28 @@ public:
     }
     QString textAtOffset(int at, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
+        if (boundary == QAccessible::LineBoundary)
+            return answer(view()->rowAround(offset(at)), start, end);
         return answer(unitAt(view()->lines(), offset(at), boundary), start, end);
     }
     QString textBeforeOffset(int at, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override {
+        if (boundary == QAccessible::LineBoundary) {
+            const TextUnit row = view()->rowAround(offset(at));
+            return answer(row.start == 0 ? TextUnit{} : view()->rowAround(row.start - 1), start,
+                          end);
+        }
         return answer(unitBefore(view()->lines(), offset(at), boundary), start, end);
     }
     QString textAfterOffset(int at, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override {
+        if (boundary == QAccessible::LineBoundary) {
+            const std::size_t size = view()->lines().size(),
+                              after =
+                                  view()->lines().nextCharacter(view()->rowAround(offset(at)).end);
+            return answer(after >= size ? TextUnit{size, size} : view()->rowAround(after), start,
+                          end);
+        }
         return answer(unitAfter(view()->lines(), offset(at), boundary), start, end);
     }
 

@@ -336,7 +336,7 @@ TEST_F(Form1Test, ContextMenuIsCzech) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, text4->mapToGlobal(at));
     QApplication::sendEvent(text4, &event);
     EXPECT_EQ(offered.join(" | ").toStdString(),
-              "&Kopírovat | Vybrat vše |  | Zobrazit průběh vstupů…");
+              "&Kopírovat |  | Vybrat vše |  | Zobrazit průběh vstupů…");
 }
 
 }  // namespace

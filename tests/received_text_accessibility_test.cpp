@@ -103,7 +103,8 @@ TEST_F(Accessible, TextUnitsComeFromTheLineIndex) {
         {"a word", 5, QAccessible::WordBoundary, QString::fromUtf8("domů"), " ", "."},
         {"a sentence", 11, QAccessible::SentenceBoundary, QString::fromUtf8("Pak spát."),
          QString::fromUtf8("Šel domů. "), "\r\n"},
-        {"a line, with its line break", 22, QAccessible::LineBoundary, "137\r\n", first, ""},
+        {"a line is a row, up to its line break", 22, QAccessible::LineBoundary, "137",
+         QString::fromUtf8("Šel domů. Pak spát."), ""},
         {"a paragraph", 0, QAccessible::ParagraphBoundary, first, "12\r\n", "137\r\n"},
     };
     for (const auto& row : rows) {
@@ -142,8 +143,8 @@ TEST_F(Accessible, CaretAndSelectionChangesAreEvents) {
 }
 
 // Up or Down with a selection clears it and moves the caret a row from where it stood, as Qt's
-// text boxes do. The clearing is told before the move, so that a screen reader taking the move
-// knows of no selection any more and says the line the caret came to.
+// text boxes do. The move is told before the clearing, in the order of Qt's own boxes, with
+// which Orca says the line the caret came to (tools/listen.sh: Right, Shift+Right, Down).
 TEST_F(Accessible, UpOrDownWithASelectionClearsItAndMovesTheCaretALine) {
     view.append("10\r\n200\r\n3000\r\n4");
     view.setFocus();
@@ -174,7 +175,7 @@ TEST_F(Accessible, UpOrDownWithASelectionClearsItAndMovesTheCaretALine) {
         EXPECT_EQ(selection->a, selection->b) << row.name;
         if (row.caret != static_cast<int>(row.cursor)) {
             ASSERT_NE(caret, events.end()) << row.name;
-            EXPECT_LT(selection - events.begin(), caret - events.begin()) << row.name;
+            EXPECT_LT(caret - events.begin(), selection - events.begin()) << row.name;
             EXPECT_EQ(caret->a, row.caret) << row.name;
         }
     }

@@ -161,12 +161,49 @@ TEST_F(View, TheTopMarginShowsNothingOfTheRowsAboveTheTop) {
             ASSERT_EQ(picture.pixelColor(x, y), base) << "at " << x << ", " << y;
 }
 
-TEST_F(View, ScrollBarIsAlwaysShownAndCountsLines) {
+TEST_F(View, ScrollBarIsAlwaysShownAndCountsRows) {
     EXPECT_TRUE(view.verticalScrollBar()->isVisible());
     view.append(numberedLines(100));
     EXPECT_GT(view.verticalScrollBar()->maximum(), 90);
     view.verticalScrollBar()->setValue(10);
     EXPECT_EQ(view.topLine(), 10u);
+}
+
+// Long lines and a stream without CR: the bar's range is the rows, paging moves its value by
+// the rows the view moved, and a click in its track moves the view as PageDown does.
+TEST_F(View, TheScrollBarOfWrappedLinesCountsTheirRows) {
+    const auto topText = [&] { return view.offsetAt(QPoint(1, 1)); };
+    for (const std::string& text : {[] {
+                                        std::string stream;
+                                        for (int i = 0; i < 3000; ++i) stream += "255 ";
+                                        return stream;
+                                    }(),
+                                    [] {
+                                        std::string lines;
+                                        for (int i = 0; i < 50; ++i)
+                                            lines += "alfa beta gama delta " + std::to_string(i) +
+                                                     "\r\n";
+                                        return lines;
+                                    }()}) {
+        view.clear();
+        view.append(text);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        int rows = 0;
+        while (!view.isFollowingEnd() && rows < 10000) {
+            key(Qt::Key_Down, Qt::ControlModifier);
+            ASSERT_EQ(bar()->value(), ++rows);
+        }
+        EXPECT_EQ(bar()->maximum(), rows);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(bar()->value(), bar()->pageStep());
+        const std::size_t pagedTo = topText();
+        key(Qt::Key_Home, Qt::ControlModifier);
+        bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(topText(), pagedTo);
+        bar()->setValue(bar()->maximum());
+        EXPECT_TRUE(view.isFollowingEnd());
+    }
 }
 
 TEST_F(View, FollowsTheEndWhileThereAndStaysPutWhenScrolledUp) {
@@ -353,8 +390,8 @@ TEST_F(View, ContextMenuOffersCopyAndSelectAllInCzech) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             view.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(view.viewport(), &event);
-    EXPECT_EQ(offered,
-              (QStringList{QString::fromUtf8("&Kopírovat"), QString::fromUtf8("Vybrat vše")}));
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("&Kopírovat"), QString(),
+                                    QString::fromUtf8("Vybrat vše")}));
     EXPECT_EQ(view.selectedText(), "42");  // Select All was chosen
 }
 
@@ -388,7 +425,7 @@ TEST_F(View, AStreamWithoutLineBreaksStaysInPiecesThatWrap) {
     view.append(stream);
     EXPECT_TRUE(view.isFollowingEnd());
     EXPECT_EQ(view.text().size(), static_cast<qsizetype>(stream.size()));
-    EXPECT_EQ(bar()->maximum(), static_cast<int>(stream.size() / ReceivedLines::kMaxPieceBytes));
+    EXPECT_EQ(bar()->value(), bar()->maximum());
 }
 
 }  // namespace

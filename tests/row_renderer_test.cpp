@@ -36,16 +36,16 @@ TEST_P(RendererReset, BreaksTheRowsAgainOnlyWhenWhatTheyDependOnChanged) {
     const std::string text = "alfa beta gama delta epsilon";
     const QImage before = deviceAt(1);
     RowRenderer renderer(QFont("Arial", 24), &before, 150);
-    const auto rows = renderer.rowsOf(0, text, 0);
+    const auto rows = renderer.rowsOf(0, 0, text, 0);
 
     const QImage after = deviceAt(c.pixelRatio);
     renderer.reset(c.font, &after, c.width);
-    const auto rowsAfter = renderer.rowsOf(0, text, 0);
+    const auto rowsAfter = renderer.rowsOf(0, 0, text, 0);
     EXPECT_EQ(rowsAfter == rows, c.keepsRows);
     EXPECT_EQ(renderer.width(), c.width);
     // What it gives is what a renderer made afresh gives.
     RowRenderer fresh(c.font, &after, c.width);
-    const auto freshRows = fresh.rowsOf(0, text, 0);
+    const auto freshRows = fresh.rowsOf(0, 0, text, 0);
     ASSERT_EQ(rowsAfter->rowCount(), freshRows->rowCount());
     for (int row = 0; row < freshRows->rowCount(); ++row)
         EXPECT_EQ(rowsAfter->rowStart(row), freshRows->rowStart(row));
@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RowRenderer, BreaksALineAgainWhenItGrew) {
     const QImage device = deviceAt(1);
     RowRenderer renderer(QFont("Arial", 24), &device, 150);
-    const auto rows = renderer.rowsOf(3, "alfa", 0);
-    EXPECT_EQ(renderer.rowsOf(3, "alfa", 0), rows);
-    const auto grown = renderer.rowsOf(3, "alfa beta gama delta", 0);
+    const auto rows = renderer.rowsOf(3, 0, "alfa", 0);
+    EXPECT_EQ(renderer.rowsOf(3, 0, "alfa", 0), rows);
+    const auto grown = renderer.rowsOf(3, 0, "alfa beta gama delta", 0);
     EXPECT_NE(grown, rows);
     EXPECT_GT(grown->rowCount(), 1);
 }
@@ -78,9 +78,9 @@ TEST(RowRenderer, ForgetsTheLinesOfAClearedText) {
     RowRenderer renderer(QFont("Arial", 24), &device, 150);
     const std::string oneRow = "a b c d e f g h i j k l";
     const std::string manyRows(oneRow.size(), 'W');
-    const auto before = renderer.rowsOf(0, oneRow, 0);
+    const auto before = renderer.rowsOf(0, 0, oneRow, 0);
     renderer.forgetLines();
-    const auto after = renderer.rowsOf(0, manyRows, 0);
+    const auto after = renderer.rowsOf(0, 0, manyRows, 0);
     EXPECT_NE(after, before);
     EXPECT_GT(after->rowCount(), before->rowCount());
 }

@@ -6,20 +6,16 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstdlib>
 
 #include "accessible_text.h"
 #include "quiet_scroll_bar.h"
-#include "scroll_scale.h"
 #include "shown_text.h"
 
 namespace text_view {
 
-namespace {
-constexpr int kMargin = 4;  // between the frame and the text, as in Qt's own text boxes
-
-qreal textWidthIn(const QWidget* viewport) { return std::max(1, viewport->width() - 2 * kMargin); }
-}  // namespace
+qreal ReceivedTextView::textWidthIn(const QWidget* viewport) {
+    return std::max(1, viewport->width() - 2 * kMargin);
+}
 
 ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -33,15 +29,17 @@ ReceivedTextView::ReceivedTextView(const reading::ReceivedLines& lines, QWidget*
     // Opaque, so that a tick's repaint and the moving scroll bar paint nothing behind them.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        scrollTo({lineOfScrollValue(value, endPosition().line), 0});
-    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ReceivedTextView::scrollToValue);
+    connect(&dragScroll_, &QTimer::timeout, this, &ReceivedTextView::scrollWhileDragging);
     syncScrollBar(endPosition());
 }
 
 ReceivedTextView::~ReceivedTextView() = default;
 
 void ReceivedTextView::appended(std::size_t at) {
+    // A piece that the new bytes go on from gives its last row to the next piece.
+    if (top_.line + 1 < lines_.pieceCount() && top_.row >= rowCount(top_.line))
+        top_ = {top_.line + 1, 0};
     // The bytes went on from the row that held the old end, or from the row before it, which a
     // word carried over to a new row leaves shorter: the rows before those stay as they are.
     const Position grown = moved(positionOf(at), -1);
@@ -70,8 +68,10 @@ void ReceivedTextView::clearing() {
 
 void ReceivedTextView::cleared() {
     renderer_.forgetLines();
+    lastRows_ = {};
     selection_ = {};
     top_ = {};
+    topRow_ = 0;
     followingEnd_ = true;
     syncScrollBar(endPosition());
     markForRepaint(viewport()->rect());
@@ -95,35 +95,67 @@ QString ReceivedTextView::selectedText() const {
     return shownText(lines_, selectionStart(), selectionEnd(), LineBreaks::Newline);
 }
 
-std::shared_ptr<const WrappedLine> ReceivedTextView::rowsOf(std::size_t line) const {
-    return renderer_.rowsOf(line, lines_.text(line), top_.line);
+ReceivedTextView::PieceRows ReceivedTextView::brokenFrom(std::size_t line,
+                                                         std::size_t start) const {
+    const std::size_t end = lines_.end(line);
+    PieceRows rows;
+    rows.start = start;
+    rows.text = lines_.bytes().substr(start, end - start);
+    rows.wrapped = renderer_.rowsOf(line, start, rows.text, top_.line);
+    const bool goesOn = line + 1 < lines_.pieceCount() && lines_.start(line + 1) == end;
+    rows.count = rows.wrapped->rowCount() - (goesOn && rows.wrapped->rowCount() > 1 ? 1 : 0);
+    return rows;
 }
 
-std::string_view ReceivedTextView::rowText(std::size_t line, const WrappedLine& rows,
-                                           int row) const {
-    const std::size_t start = rows.rowStart(row);
-    return lines_.text(line).substr(start, rows.rowEnd(row) - start);
+ReceivedTextView::PieceRows ReceivedTextView::rowsOf(std::size_t line) const {
+    if (lastRows_.line != line || lastRows_.textSize != lines_.size())
+        lastRows_ = {line, lines_.size(), findRowsOf(line)};
+    return lastRows_.rows;
+}
+
+ReceivedTextView::PieceRows ReceivedTextView::findRowsOf(std::size_t line) const {
+    // Back to a piece whose rows' start is known: one that starts a line, one broken before,
+    // or the farthest looked back at, whose first row is taken to start with it.
+    std::size_t first = line;
+    while (first > 0 && first + kRunOnPieces > line && !renderer_.startOf(first) &&
+           !lines_.lineBreakEndsAt(lines_.start(first)))
+        --first;
+    std::size_t start = renderer_.startOf(first).value_or(lines_.start(first));
+    for (std::size_t piece = first;; ++piece) {
+        const PieceRows rows = brokenFrom(piece, start);
+        if (piece == line) return rows;
+        // A row longer than a piece (zero-width characters) ends with it.
+        start = rows.count < rows.wrapped->rowCount() ? rows.rowStart(rows.count)
+                                                      : lines_.start(piece + 1);
+    }
+}
+
+std::string_view ReceivedTextView::rowText(const PieceRows& rows, int row) const {
+    const std::size_t start = rows.wrapped->rowStart(row);
+    return rows.text.substr(start, rows.wrapped->rowEnd(row) - start);
 }
 
 qreal ReceivedTextView::textWidth() const { return renderer_.width(); }
 
 // Blanks past the width keep the caret at the width, as in Qt's text boxes.
 qreal ReceivedTextView::caretX(Position row, std::size_t offset) const {
-    const auto rows = rowsOf(row.line);
-    const std::size_t column = lines_.columnOf(row.line, offset) - rows->rowStart(row.row);
-    return std::min(renderer_.xOf(rowText(row.line, *rows, row.row), column), textWidth());
+    const PieceRows rows = rowsOf(row.line);
+    const std::size_t column = rows.columnOf(offset) - rows.wrapped->rowStart(row.row);
+    return std::min(renderer_.xOf(rowText(rows, row.row), column), textWidth());
 }
 
 std::size_t ReceivedTextView::offsetAtX(Position row, qreal x) const {
-    const auto rows = rowsOf(row.line);
-    const std::size_t column = renderer_.columnAt(rowText(row.line, *rows, row.row), x);
-    return lines_.start(row.line) +
-           std::min(rows->rowStart(row.row) + column, rows->lastCaretColumn(row.row));
+    const PieceRows rows = rowsOf(row.line);
+    const std::size_t column = renderer_.columnAt(rowText(rows, row.row), x);
+    return rows.start + std::min(rows.wrapped->rowStart(row.row) + column,
+                                 rows.wrapped->lastCaretColumn(row.row));
 }
 
 void ReceivedTextView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         renderer_.reset(font(), viewport(), textWidthIn(viewport()));
+        lastRows_ = {};
+    }
     QAbstractScrollArea::changeEvent(event);
 }
 
@@ -138,10 +170,15 @@ bool ReceivedTextView::event(QEvent* event) {
 // The rows again for the viewport as it is now; a view that showed the end still shows it.
 void ReceivedTextView::layOutAgain() {
     renderer_.reset(font(), viewport(), textWidthIn(viewport()));
-    scrollTo(followingEnd_ ? kEnd : top_);
+    lastRows_ = {};
+    // The rows above the top may be more or fewer now.
+    const Position top = followingEnd_ ? kEnd : top_;
+    top_ = {};
+    topRow_ = 0;
+    scrollTo(top);
 }
 
-int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line)->rowCount(); }
+int ReceivedTextView::rowCount(std::size_t line) const { return rowsOf(line).count; }
 
 int ReceivedTextView::rowHeight() const { return renderer_.rowHeight(); }
 
@@ -181,59 +218,12 @@ ReceivedTextView::Position ReceivedTextView::endPosition() const {
 }
 
 ReceivedTextView::Position ReceivedTextView::positionOf(std::size_t offset) const {
-    const std::size_t line = lines_.pieceAt(offset);
-    return {line, rowsOf(line)->rowOf(lines_.columnOf(line, offset))};
-}
-
-void ReceivedTextView::scrollTo(Position top) {
-    const Position end = endPosition(), before = top_;
-    top_ = std::min(top, end);
-    top_.row = std::min(top_.row, rowCount(top_.line) - 1);
-    followingEnd_ = top_ >= end;
-    syncScrollBar(end);
-    showMovedFrom(before);
-}
-
-// Moves what is painted by the rows the top moved, when fewer than a view's worth: only the
-// rows that come into view are painted, rather than all of them at every tick.
-void ReceivedTextView::showMovedFrom(Position before) {
-    if (top_ == before) return;
-    const int rows = before < top_ ? rowsDown(before, top_) : -rowsDown(top_, before);
-    if (std::abs(rows) >= rowsInView()) {
-        markForRepaint(viewport()->rect());
-        return;
-    }
-    viewport()->scroll(0, -rows * rowHeight());
-    // The margins, which the move filled with the neighbouring rows' edges.
-    markForRepaint(QRect(0, 0, viewport()->width(), kMargin));
-    const int bottom = kMargin + rowsInView() * rowHeight();
-    markForRepaint(QRect(0, bottom, viewport()->width(), viewport()->height() - bottom));
-}
-
-// Rows from `from` down to `to`, counted up to one more than a view holds.
-int ReceivedTextView::rowsDown(Position from, Position to) const {
-    int rows = 0;
-    for (Position p = from; p < to && rows <= rowsInView(); ++rows) {
-        const Position next = moved(p, 1);
-        if (next == p) break;
-        p = next;
-    }
-    return rows;
-}
-
-// The scroll bar counts lines, as Qt's plain text box does: its value is the top line.
-void ReceivedTextView::syncScrollBar(Position end) {
-    auto* bar = static_cast<QuietScrollBar*>(verticalScrollBar());
-    const QSignalBlocker quiet(bar);
-    bar->setPosition(scrollMaximum(end.line), rowsInView(), scrollValueOfLine(top_.line, end.line));
-}
-
-void ReceivedTextView::ensureVisible(std::size_t offset) {
-    const Position at = positionOf(offset);
-    if (at < top_)
-        scrollTo(at);
-    else if (const Position topShowingIt = moved(at, -(rowsInView() - 1)); top_ < topShowingIt)
-        scrollTo(topShowingIt);
+    std::size_t line = lines_.pieceAt(offset);
+    PieceRows rows = rowsOf(line);
+    // The piece's last row, where the next piece goes on with it, is that piece's.
+    while (rows.count < rows.wrapped->rowCount() && offset >= rows.rowStart(rows.count))
+        rows = rowsOf(++line);
+    return {line, rows.rowOf(offset)};
 }
 
 // Qt's raster engine hands a fill taller than about 96 pixel rows to its thread pool, whose
@@ -256,38 +246,40 @@ void ReceivedTextView::paintEvent(QPaintEvent* event) {
     const std::size_t selStart = selectionStart(), selEnd = selectionEnd();
     const int width = viewport()->width(), bottom = area.boundingRect().bottom();
     // The caret shows where the keyboard is, as in the platform's text boxes.
-    const std::size_t caretLine = hasFocus() ? lines_.pieceAt(selection_.caret()) : SIZE_MAX;
+    const Position caret = hasFocus() ? positionOf(selection_.caret()) : kEnd;
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.pieceCount() && y <= bottom; ++line) {
-        const auto rows = rowsOf(line);
-        const int height = rows->rowCount() * rowHeight();
+        const PieceRows rows = rowsOf(line);
+        const int height = rows.count * rowHeight();
         const QRegion painted = area & QRect(0, y, width, height);
         if (painted.isEmpty()) {
             y += height;
             continue;
         }
-        const std::size_t from = std::max(selStart, lines_.start(line));
-        const std::size_t to = std::min(selEnd, lines_.end(line));
         // Rows of a long line outside what is painted are not drawn at all.
         const QRect bounds = painted.boundingRect();
         // The rows above the top one stay out of the margin, as the lines above it do.
         const int firstRow = line == top_.line ? top_.row : 0;
-        for (int row = firstRow; row < rows->rowCount(); ++row) {
+        for (int row = firstRow; row < rows.count; ++row) {
             const int rowY = y + row * rowHeight();
             if (rowY + rowHeight() <= bounds.top() || rowY > bounds.bottom()) continue;
-            const std::size_t start = lines_.start(line) + rows->rowStart(row);
-            const std::string_view text = rowText(line, *rows, row);
+            const std::size_t start = rows.rowStart(row);
+            const std::string_view text = rowText(rows, row);
+            const std::size_t rowEnd = start + text.size();
+            using RowEnd = RowRenderer::RowEnd;
+            RowEnd end = RowEnd::Text;
+            if (row + 1 < rows.wrapped->rowCount())
+                end = RowEnd::Wrapped;
+            else if (selStart <= rowEnd && rowEnd < selEnd && lines_.isLineBreakAt(rowEnd))
+                end = RowEnd::SelectedLineBreak;
             renderer_.drawRow(painter, QPointF(kMargin, rowY), text,
-                              std::clamp(from, start, start + text.size()) - start,
-                              std::clamp(to, start, start + text.size()) - start, palette());
+                              std::clamp(selStart, start, rowEnd) - start,
+                              std::clamp(selEnd, start, rowEnd) - start, palette(), end);
         }
-        if (line == caretLine) {
-            const int row = rows->rowOf(lines_.columnOf(line, selection_.caret()));
-            if (row >= firstRow)
-                painter.fillRect(QRectF(kMargin + caretX({line, row}, selection_.caret()),
-                                        y + row * rowHeight(), 1, rowHeight()),
-                                 palette().brush(QPalette::Text));
-        }
+        if (line == caret.line && caret.row >= firstRow)
+            painter.fillRect(QRectF(kMargin + caretX(caret, selection_.caret()),
+                                    y + caret.row * rowHeight(), 1, rowHeight()),
+                             palette().brush(QPalette::Text));
         y += height;
     }
 }
@@ -310,10 +302,10 @@ void ReceivedTextView::resizeEvent(QResizeEvent* event) {
 std::size_t ReceivedTextView::offsetAt(QPoint point) const {
     int y = kMargin - top_.row * rowHeight();
     for (std::size_t line = top_.line; line < lines_.pieceCount(); ++line) {
-        const auto rows = rowsOf(line);
-        const int height = rows->rowCount() * rowHeight();
+        const int count = rowCount(line);
+        const int height = count * rowHeight();
         if (point.y() < y + height || line + 1 == lines_.pieceCount()) {
-            const int row = std::clamp((point.y() - y) / rowHeight(), 0, rows->rowCount() - 1);
+            const int row = std::clamp((point.y() - y) / rowHeight(), 0, count - 1);
             return offsetAtX({line, row}, point.x() - kMargin);
         }
         y += height;
@@ -331,6 +323,14 @@ QRect ReceivedTextView::characterRect(std::size_t offset) const {
     const QRect inView(x + kMargin, kMargin + down * rowHeight(), fontMetrics().averageCharWidth(),
                        rowHeight());
     return QRect(viewport()->mapToGlobal(inView.topLeft()), inView.size());
+}
+
+TextUnit ReceivedTextView::rowAround(std::size_t offset) const {
+    const Position at = positionOf(std::min(offset, lines_.size()));
+    const PieceRows rows = rowsOf(at.line);
+    if (at.row + 1 < rows.wrapped->rowCount())  // without the blank it was broken at
+        return {rows.rowStart(at.row), rows.start + rows.wrapped->endColumn(at.row, rows.text)};
+    return {rows.rowStart(at.row), lines_.end(at.line)};
 }
 
 }  // namespace text_view

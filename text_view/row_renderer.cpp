@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <cmath>
 
 namespace text_view {
 
@@ -26,7 +27,8 @@ void RowRenderer::reset(const QFont& font, const QPaintDevice* device, qreal wid
     width_ = width;
 }
 
-std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::string_view text,
+std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::size_t start,
+                                                       std::string_view text,
                                                        std::size_t topLine) const {
     // Full: the lines far from the view go, so that those in view are not broken again.
     if (wrapped_.size() > kCachedLines) {
@@ -36,22 +38,48 @@ std::shared_ptr<const WrappedLine> RowRenderer::rowsOf(std::size_t line, std::st
         });
         if (wrapped_.size() > kCachedLines / 2) wrapped_.clear();
     }
-    std::shared_ptr<const WrappedLine>& rows = wrapped_[line];
-    if (!rows || rows->length() != text.size())
-        rows = std::make_shared<const WrappedLine>(text, glyphs_, width_);
-    return rows;
+    Broken& broken = wrapped_[line];
+    if (!broken.rows || broken.start != start || broken.rows->length() != text.size())
+        broken = {start, std::make_shared<const WrappedLine>(text, glyphs_, width_)};
+    return broken.rows;
 }
 
+std::optional<std::size_t> RowRenderer::startOf(std::size_t line) const {
+    const auto known = wrapped_.find(line);
+    if (known == wrapped_.end()) return std::nullopt;
+    return known->second.start;
+}
+
+// As Qt's layout fills a selection: a row selected whole over its natural width (without the
+// blanks a wrapped row was broken at) on the pixels whose centres that covers, a part of a row
+// on the whole pixels around it; a selected line break as a blank of whole pixels after it.
 void RowRenderer::drawRow(QPainter& painter, QPointF topLeft, std::string_view row,
-                          std::size_t selectedFrom, std::size_t selectedTo,
-                          const QPalette& palette) const {
+                          std::size_t selectedFrom, std::size_t selectedTo, const QPalette& palette,
+                          RowEnd end) const {
+    std::size_t shown = row.size();
+    if (end == RowEnd::Wrapped)
+        while (shown > 0 && ShownGlyphs::isBlank(static_cast<unsigned char>(row[shown - 1])))
+            --shown;
+    const bool whole = selectedFrom == 0 && ((end == RowEnd::Wrapped && selectedTo >= shown) ||
+                                             end == RowEnd::SelectedLineBreak);
+    qreal left = glyphs_.xOf(row, selectedFrom);
+    qreal right = glyphs_.xOf(row, std::min(selectedTo, shown));
+    if (end == RowEnd::SelectedLineBreak) {
+        if (selectedFrom >= selectedTo) left = right;
+        right += std::round(glyphs_.advanced(0, ' '));
+    }
+    const qreal x = topLeft.x();
+    const int from = whole ? static_cast<int>(std::ceil(x + left - 0.5))
+                           : static_cast<int>(std::floor(x + left));
+    const int to = whole ? static_cast<int>(std::ceil(x + right - 0.5))
+                         : static_cast<int>(std::ceil(x + right));
+    if (from < to && (selectedFrom < selectedTo || end == RowEnd::SelectedLineBreak))
+        painter.fillRect(QRect(from, qRound(topLeft.y()), to - from, rowHeight()),
+                         palette.brush(QPalette::Highlight));
     if (selectedFrom >= selectedTo) {
         glyphs_.draw(painter, topLeft, row, 0, row.size());
         return;
     }
-    const qreal left = glyphs_.xOf(row, selectedFrom), right = glyphs_.xOf(row, selectedTo);
-    painter.fillRect(QRectF(topLeft.x() + left, topLeft.y(), right - left, rowHeight()),
-                     palette.brush(QPalette::Highlight));
     glyphs_.draw(painter, topLeft, row, 0, selectedFrom);
     glyphs_.draw(painter, topLeft, row, selectedTo, row.size());
     painter.setPen(palette.color(QPalette::HighlightedText));

@@ -4,7 +4,9 @@
 # log (no speech server is started, so nothing is heard and Orca logs each utterance instead).
 # A simulated PICAXE sends a counter on COM1. The arguments are xdotool key names pressed one
 # after another, or "sleepN" for a pause; by default: Tab to Start, press it, back to the text
-# box, and read its lines.
+# box, and read its lines. LISTEN_SIMULATOR, when set, replaces the simulator's options (for
+# example "--replay FILE --count 1" for a text of one's own); LISTEN_LOG names a file for
+# Orca's whole debug log.
 #   tools/listen.sh [KEY...]
 if [ -z "${LISTEN_SESSION:-}" ]; then  # a session bus of its own
     source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -26,7 +28,8 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-"$BIN/picaxe-sim" --link "$work/COM1" --interval 300 --pattern counter >/dev/null 2>&1 &
+read -ra simulator <<<"${LISTEN_SIMULATOR:---interval 300 --pattern counter}"
+"$BIN/picaxe-sim" --link "$work/COM1" "${simulator[@]}" >/dev/null 2>&1 &
 pids+=($!)
 # SPEECHD_CMD=/bin/false: Orca finds no speech server and cannot start one.
 mkdir "$work/home"
@@ -47,4 +50,5 @@ for key in "$@"; do
     esac
 done
 sleep 2
+[ -z "${LISTEN_LOG:-}" ] || cp "$work/orca.log" "$LISTEN_LOG"  # Orca's whole log, when asked
 grep -a "SPEECH OUTPUT" "$work/orca.log" | sed "s/^.*SPEECH OUTPUT: //; s/{'established'.*//"
