@@ -396,7 +396,7 @@ TEST_F(InputsFromForm1, Text4sMenuOffersItAfterQtsOwnEntries) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     EXPECT_EQ(offered.join(" | "),
-              QString::fromUtf8("&Kopírovat | Vybrat vše | — | Zobrazit průběh vstupů…"));
+              QString::fromUtf8("&Kopírovat | — | Vybrat vše | — | Zobrazit průběh vstupů…"));
     ASSERT_NE(form.inputsWindow(), nullptr);
     EXPECT_TRUE(form.inputsWindow()->isVisible());
 }
