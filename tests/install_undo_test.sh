@@ -69,7 +69,8 @@ cmake --install "$build" --prefix "$prefix" >"$build/install.log" 2>&1 || { cat 
 cmake --install "$build" --prefix .local >>"$build/install.log" 2>&1 || { cat "$build/install.log"; exit 1; }
 
 # The menu entry's command, read as a desktop reads it, with PATH not naming ~/.local/bin.
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/cd4021-reader.desktop")
+# The entry's own Exec line, not its actions'.
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/cd4021-reader.desktop")
 eval "command=($exec_line)"
 [ "${command[0]}" = "$prefix/bin/cd4021-reader" ] || fail "the menu entry runs: $exec_line"
 "${command[@]}" --version | grep -q . || fail "the menu entry's command did not run"

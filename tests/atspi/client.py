@@ -73,8 +73,8 @@ for _ in range(100):  # the simulator sends a value every 100 ms
         break
     time.sleep(0.1)
 line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
-check("a line is read whole, its line break with it",
-      line[0].endswith("\r\n") and line[0][:-2].isdigit() and line[1] == 0, line)
+check("a line is read as Qt's text box gives it: its row, without the line break",
+      line[0].isdigit() and line[1] == 0 and line[2] == len(line[0]), line)
 attributes = text.getAttributeRun(1, False)
 check("the attribute run covers the whole text", attributes[1] == 0 and attributes[2] >= 8,
       attributes)
@@ -89,8 +89,8 @@ GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 check("a key press sends a caret event", 1 in caret_moves, caret_moves)
 
-# Down with a selection, as a screen reader takes it: the clearing comes first, and when the
-# caret's move comes there is no selection left and the caret is on the next line, which is
+# Down with a selection, as a screen reader takes it from Qt's own text box: the caret's move
+# comes first, and by then no selection is left and the caret is on the next line, which is
 # what a screen reader then says.
 seen = []
 
@@ -107,16 +107,16 @@ def on_text_event(event):
 pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
                                        "object:text-selection-changed")
 text.setCaretOffset(0)
-second_line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[2]
-third_line = text.getTextAtOffset(text.getTextAtOffset(second_line, pyatspi.TEXT_BOUNDARY_LINE_START)[2],
-                                  pyatspi.TEXT_BOUNDARY_LINE_START)
+rows = text.getText(0, -1).split("\r\n")
+third_start = len(rows[0]) + len(rows[1]) + 4
+third_line = (rows[2], third_start, third_start + len(rows[2]))
 GLib.timeout_add(300, lambda: subprocess.run(["xdotool", "key", "shift+Down"]) and False)
 GLib.timeout_add(900, lambda: seen.clear() or subprocess.run(["xdotool", "key", "Down"]) and False)
 GLib.timeout_add(2000, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 kinds = [event[0] for event in seen]
-check("Down with a selection: the clearing is told before the caret's move",
-      kinds[:2] == ["selection", "caret"], seen)
+check("Down with a selection: the caret's move is told, then the clearing",
+      kinds[:2] == ["caret", "selection"], seen)
 caret_events = [event for event in seen if event[0] == "caret"]
 check("and at the caret's move no selection is left and the caret is on the next line",
       len(caret_events) == 1 and caret_events[0][1] == 0 and
