@@ -16,24 +16,13 @@ bool allAre(const Span& span, std::uint8_t value) {
 
 }  // namespace
 
-// A node that holds one value alone gives its samples without reading the text, which costs
-// some microseconds a sample.
 void ModelExportSource::read(SampleIndex from, std::span<ExportedSample> out) const {
-    bool uniform = false;  // the node holds nodeValue alone
-    std::uint8_t nodeValue = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const SampleIndex k = from + i;
-        if (i == 0 || k % kNode == 0) {
-            const SampleIndex node = k / kNode * kNode;
-            const Span span = model_.span(node, std::min(node + kNode, sampleCount()));
-            uniform = !span.hasGap && span.hasValue && span.min == span.max;
-            nodeValue = span.min;
-        }
-        const Sample sample = uniform ? Sample{true, nodeValue} : model_.sample(k);
-        const SampleTime time = model_.timeOf(k).value_or(SampleTime{});
-        out[i] = {sample.isValue, time.uncertain, sample.value, time.sinceFirstNs,
-                  time.wallClockNs};
-    }
+    samples_.resize(out.size());
+    times_.resize(out.size());
+    reader_.read(from, samples_, times_);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = {samples_[i].isValue, times_[i].uncertain, samples_[i].value,
+                  times_[i].sinceFirstNs, times_[i].wallClockNs};
 }
 
 // Strides that double while the summary rules a stretch out and halve where it doesn't, on
@@ -48,9 +37,11 @@ SampleIndex ModelExportSource::nextDifferent(SampleIndex from, SampleIndex to,
             from = end;
             stride *= 2;
         } else if (end - from <= kNode) {
-            for (; from < end; ++from) {
-                const Sample sample = model_.sample(from);
+            samples_.resize(static_cast<std::size_t>(end - from));
+            reader_.read(from, samples_);
+            for (const Sample sample : samples_) {
                 if (!sample.isValue || sample.value != value) return from;
+                ++from;
             }
         } else {
             stride = std::max(kNode, stride / 4);
