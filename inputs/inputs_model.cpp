@@ -376,16 +376,14 @@ struct SampleReader::Reading {
 };
 
 SampleReader::SampleReader(const InputsModel& model)
-    : model_(model),
-      reading_(std::make_unique<Reading>(*model.parts_)) {}
+    : model_(model), reading_(std::make_unique<Reading>(*model.parts_)) {}
 
 SampleReader::~SampleReader() = default;
 
 std::size_t SampleReader::read(SampleIndex from, std::span<Sample> samples,
                                std::span<SampleTime> times) {
     const InputsModel::Parts& p = *model_.parts_;
-    if (reading_->clears != p.clears)
-        reading_ = std::make_unique<Reading>(p);
+    if (reading_->clears != p.clears) reading_ = std::make_unique<Reading>(p);
     const SampleIndex count = p.pyramid.size();
     const std::size_t read = static_cast<std::size_t>(
         std::min<SampleIndex>(samples.size(), from < count ? count - from : 0));

@@ -125,8 +125,7 @@ public:
     SampleReader(const SampleReader&) = delete;
     SampleReader& operator=(const SampleReader&) = delete;
 
-    std::size_t read(SampleIndex from, std::span<Sample> samples,
-                     std::span<SampleTime> times = {});
+    std::size_t read(SampleIndex from, std::span<Sample> samples, std::span<SampleTime> times = {});
 
 private:
     struct Reading;

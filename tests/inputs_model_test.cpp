@@ -122,7 +122,8 @@ TEST_F(InputsModelTest, RunsOfSamplesReadOnGiveWhatOneAtATimeGives) {
         }
     };
     const auto start = [&] {
-        hold.receptionChanged({reading::ReceptionEvent::Kind::Started, {ns, wallClock + ns},
+        hold.receptionChanged({reading::ReceptionEvent::Kind::Started,
+                               {ns, wallClock + ns},
                                reading::byteTimeNs(115200, 0, 8, 0)});
     };
     const auto check = [&](inputs::SampleReader& reader, int reads) {
@@ -135,7 +136,8 @@ TEST_F(InputsModelTest, RunsOfSamplesReadOnGiveWhatOneAtATimeGives) {
         SampleIndex from = 0;
         for (int r = 0; r < reads; ++r) {
             // On from the last read mostly; else anywhere, the last samples or past the end.
-            if (r % 4 == 3) from = random() % 5 == 0 ? n - std::min<SampleIndex>(n, 7) : random() % (n + 3);
+            if (r % 4 == 3)
+                from = random() % 5 == 0 ? n - std::min<SampleIndex>(n, 7) : random() % (n + 3);
             const std::size_t length = 1 + random() % (random() % 4 == 0 ? 3000 : 40);
             samples.assign(length, Sample{true, 99});
             times.assign(length, inputs::SampleTime{1, 1, true});
