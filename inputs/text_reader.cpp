@@ -38,7 +38,7 @@ void TextReader::read(SampleIndex from, std::span<Sample> out) {
 
 std::string TextReader::text(SampleIndex k) {
     const auto piece = static_cast<std::size_t>(k);
-    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
+    readsFrom(lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
     std::string text(lines_.text(piece));
     touchedTo_ = std::max(touchedTo_, lines_.end(piece));
     return text;
@@ -48,10 +48,19 @@ void TextReader::seek(SampleIndex k) {
     // The piece is found by reading on from the last piece the index marks: those bytes are
     // read too.
     const std::size_t piece = static_cast<std::size_t>(k);
-    touchedFrom_ = std::min(touchedFrom_, lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
+    readsFrom(lines_.start(piece / kPiecesPerMark * kPiecesPerMark));
     offset_ = lines_.start(piece);
     scanner_ = LineScanner(offset_ == 0 || lines_.lineBreakEndsAt(offset_));
     next_ = k;
+}
+
+// What was read before, if it lies far from here, is let go of first: letting go of everything
+// between two far reads (all of a range's middle, for its counts) took milliseconds.
+void TextReader::readsFrom(std::size_t offset) {
+    if (touchedFrom_ < touchedTo_ &&
+        (offset > touchedTo_ + kAround || offset + kAround < touchedFrom_))
+        letGo();
+    touchedFrom_ = std::min(touchedFrom_, offset);
 }
 
 bool TextReader::readNext(Sample& sample) {

@@ -47,6 +47,8 @@ public:
 
 private:
     void seek(SampleIndex k);
+    // A read begins at `offset` of the text.
+    void readsFrom(std::size_t offset);
     void letGoOf(std::size_t from, std::size_t to);
     // Reads on until the next sample is had; false at the end of the text.
     bool readNext(Sample& sample);
