@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "connection_start.h"
 #include "receive_poll.h"
 #include "received_hold.h"
@@ -118,6 +120,12 @@ double bringIn(Hold& hold, GeneratedLine& line, std::size_t lines, const auto& c
         reading::pollReceived(state, line, window);
     }
     return secondsSince(start);
+}
+
+long majorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_majflt;
 }
 
 std::size_t residentFileBytes() {
@@ -250,11 +258,16 @@ int main(int argc, char** argv) {
     std::printf("time of a sample %.2f us, sample at a time %.2f us (mean of 1e4; %lld)\n",
                 timeOfUs, atTimeUs, static_cast<long long>(sum % 10));
 
-    std::printf("counts over the whole hold: %.3f ms; over a random range, worst of 100: %.3f ms\n",
-                worstMs(3, [&](int) { model.counts(0, n); }), worstMs(100, [&](int) {
-                    SampleIndex a = random() % n, b = random() % n;
-                    model.counts(std::min(a, b), std::max(a, b), 0x0F);
-                }));
+    const long faultsBefore = majorFaults();
+    const double wholeCountsMs = worstMs(3, [&](int) { model.counts(0, n); });
+    const double rangeCountsMs = worstMs(100, [&](int) {
+        SampleIndex a = random() % n, b = random() % n;
+        model.counts(std::min(a, b), std::max(a, b), 0x0F);
+    });
+    std::printf(
+        "counts over the whole hold: %.3f ms; over a random range, worst of 100: %.3f ms "
+        "(%ld pages read from the disk)\n",
+        wholeCountsMs, rangeCountsMs, majorFaults() - faultsBefore);
     std::printf(
         "next change of input 3 from the start (one change, mid-hold): %.3f ms; "
         "previous from the end: %.3f ms; next change of input 0 (random), worst of 100: "
@@ -284,8 +297,28 @@ int main(int argc, char** argv) {
             searched, static_cast<double>(n) / searched / 1e6, slowestSliceMs);
     }
     const std::size_t residentBefore = residentFileBytes();
+    {
+        const SampleIndex read = std::min<SampleIndex>(n, 100'000'000);
+        std::vector<inputs::Sample> samples(256);
+        std::vector<inputs::SampleTime> times(256);
+        inputs::SampleReader reader(model);
+        std::uint64_t values = 0;
+        start = Clock::now();
+        for (SampleIndex k = n - read; k < n; k += samples.size()) {
+            reader.read(k, samples, times);
+            values += samples[0].value + static_cast<std::uint64_t>(times[0].sinceFirstNs & 1);
+        }
+        const double readSeconds = secondsSince(start);
+        std::printf(
+            "the last %llu samples with their times, in runs of 256 read on: %.1f million "
+            "samples a second, file pages resident %.1f MB (%llu)\n",
+            static_cast<unsigned long long>(read), static_cast<double>(read) / readSeconds / 1e6,
+            static_cast<double>(residentFileBytes()) / 1e6,
+            static_cast<unsigned long long>(values % 10));
+    }
     for (int i = 0; i < 200'000; ++i) (void)model.sample(random() % n);
-    std::printf("200000 random samples read: file pages resident %.1f MB before, %.1f MB after\n",
-                static_cast<double>(residentBefore) / 1e6,
-                static_cast<double>(residentFileBytes()) / 1e6);
+    std::printf(
+        "200000 random samples read after those: file pages resident %.1f MB before, %.1f MB "
+        "after\n",
+        static_cast<double>(residentBefore) / 1e6, static_cast<double>(residentFileBytes()) / 1e6);
 }

@@ -16,42 +16,43 @@ bool allAre(const Span& span, std::uint8_t value) {
 
 }  // namespace
 
-// A node that holds one value alone gives its samples without reading the text, which costs
-// some microseconds a sample.
 void ModelExportSource::read(SampleIndex from, std::span<ExportedSample> out) const {
-    bool uniform = false;  // the node holds nodeValue alone
-    std::uint8_t nodeValue = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const SampleIndex k = from + i;
-        if (i == 0 || k % kNode == 0) {
-            const SampleIndex node = k / kNode * kNode;
-            const Span span = model_.span(node, std::min(node + kNode, sampleCount()));
-            uniform = !span.hasGap && span.hasValue && span.min == span.max;
-            nodeValue = span.min;
-        }
-        const Sample sample = uniform ? Sample{true, nodeValue} : model_.sample(k);
-        const SampleTime time = model_.timeOf(k).value_or(SampleTime{});
-        out[i] = {sample.isValue, time.uncertain, sample.value, time.sinceFirstNs,
-                  time.wallClockNs};
-    }
+    samples_.resize(out.size());
+    times_.resize(out.size());
+    reader_.read(from, samples_, times_);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = {samples_[i].isValue, times_[i].uncertain, samples_[i].value,
+                  times_[i].sinceFirstNs, times_[i].wallClockNs};
 }
 
-// Strides that double while the summary rules a stretch out and halve where it doesn't, on
-// node boundaries, down to one node, which is read sample by sample.
+// The samples up to the next node's start are read on from the last read; from there, strides
+// of whole nodes that double while the summary rules a stretch out and shrink where it doesn't,
+// down to one node, which is read. A span of whole nodes reads no text.
 SampleIndex ModelExportSource::nextDifferent(SampleIndex from, SampleIndex to,
                                              std::uint8_t value) const {
+    const auto firstDifferent = [&](SampleIndex end) {
+        samples_.resize(static_cast<std::size_t>(end - from));
+        reader_.read(from, samples_);
+        for (const Sample sample : samples_) {
+            if (!sample.isValue || sample.value != value) return from;
+            ++from;
+        }
+        return from;
+    };
     SampleIndex stride = kNode;
     while (from < to) {
-        const SampleIndex aligned = (from + stride) / kNode * kNode;
-        const SampleIndex end = std::min(to, aligned > from ? aligned : from + kNode);
+        if (from % kNode != 0 || to - from < kNode) {
+            const SampleIndex end = std::min(to, (from / kNode + 1) * kNode);
+            const SampleIndex found = firstDifferent(end);
+            if (found < end) return found;
+            continue;
+        }
+        const SampleIndex end = std::min(from + stride, to / kNode * kNode);
         if (allAre(model_.span(from, end), value)) {
             from = end;
             stride *= 2;
-        } else if (end - from <= kNode) {
-            for (; from < end; ++from) {
-                const Sample sample = model_.sample(from);
-                if (!sample.isValue || sample.value != value) return from;
-            }
+        } else if (end - from == kNode) {
+            return firstDifferent(end);
         } else {
             stride = std::max(kNode, stride / 4);
         }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs' model as the exports read it: its stamped samples (those after the last tick's
-// end have no time yet), and its summary to skip stretches without a change. The model reads a
-// sample's value from the text one at a time (some microseconds each): only where its node of
-// the summary holds more than one value, and for changes only, and the VCD, little besides the
-// changes.
+// end have no time yet), and its summary to skip stretches without a change. The samples are
+// read on through the text and the tick index from one read to the next, as an export reads
+// them in order.
 #pragma once
+
+#include <vector>
 
 #include "export_source.h"
 #include "inputs_model.h"
@@ -13,7 +14,7 @@ namespace inputs {
 
 class ModelExportSource final : public ExportSource {
 public:
-    explicit ModelExportSource(const InputsModel& model) : model_(model) {}
+    explicit ModelExportSource(const InputsModel& model) : model_(model), reader_(model) {}
 
     SampleIndex sampleCount() const override { return model_.stampedCount(); }
     void read(SampleIndex from, std::span<ExportedSample> out) const override;
@@ -22,6 +23,10 @@ public:
 
 private:
     const InputsModel& model_;
+    // What the reads go on from, and the room they read into.
+    mutable SampleReader reader_;
+    mutable std::vector<Sample> samples_;
+    mutable std::vector<SampleTime> times_;
 };
 
 }  // namespace inputs

@@ -153,6 +153,7 @@ void InputsModel::clear() {
     p.store.clear();
     p.scanner = LineScanner();
     p.tickText = {};
+    ++p.clears;
 }
 
 SampleIndex InputsModel::sampleCount() const { return parts_->pyramid.size(); }
@@ -161,6 +162,11 @@ Sample InputsModel::sample(SampleIndex k) const {
     if (k >= sampleCount()) return {};
     TextReader reader = parts_->reader();
     return reader.at(k);
+}
+
+std::size_t InputsModel::readSamples(SampleIndex from, std::span<Sample> samples,
+                                     std::span<SampleTime> times) const {
+    return SampleReader(*this).read(from, samples, times);
 }
 
 std::string InputsModel::sampleText(SampleIndex k) const {
@@ -361,6 +367,34 @@ InputsModel::Footprint InputsModel::footprint() const {
     return {p.pyramid.memoryBytes() + p.counters.memoryBytes() + p.times.memoryBytes(),
             p.pyramid.storedBytes() + p.counters.storedBytes() + p.times.storedBytes(),
             p.times.memoryBytes() + p.times.storedBytes()};
+}
+
+struct SampleReader::Reading {
+    explicit Reading(const InputsModel::Parts& p) : text(p.reader()), clears(p.clears) {}
+    TextReader text;
+    std::uint64_t clears;
+};
+
+SampleReader::SampleReader(const InputsModel& model)
+    : model_(model), reading_(std::make_unique<Reading>(*model.parts_)) {}
+
+SampleReader::~SampleReader() = default;
+
+std::size_t SampleReader::read(SampleIndex from, std::span<Sample> samples,
+                               std::span<SampleTime> times) {
+    const InputsModel::Parts& p = *model_.parts_;
+    if (reading_->clears != p.clears) reading_ = std::make_unique<Reading>(p);
+    const SampleIndex count = p.pyramid.size();
+    const std::size_t read = static_cast<std::size_t>(
+        std::min<SampleIndex>(samples.size(), from < count ? count - from : 0));
+    reading_->text.read(from, samples.first(read));
+    std::fill(samples.begin() + static_cast<std::ptrdiff_t>(read), samples.end(), Sample{});
+    const SampleIndex stamped = p.times.stampedCount();
+    const std::size_t timed = static_cast<std::size_t>(
+        std::min<SampleIndex>(times.size(), from < stamped ? stamped - from : 0));
+    p.times.timesOf(from, times.first(timed));
+    std::fill(times.begin() + static_cast<std::ptrdiff_t>(timed), times.end(), SampleTime{});
+    return read;
 }
 
 }  // namespace inputs

@@ -48,6 +48,13 @@ public:
     // --- Samples ---
     SampleIndex sampleCount() const;
     Sample sample(SampleIndex k) const;
+    // Samples [from, from + samples.size()) in one pass through the text, and their times into
+    // `times` (empty, or as long as `samples`) by one decode of the tick index: a sample past
+    // the sample count is Sample{}, one without a time SampleTime{}. How many samples it read.
+    // For reads that go on from one another, a SampleReader reads on without finding the
+    // first sample again.
+    std::size_t readSamples(SampleIndex from, std::span<Sample> samples,
+                            std::span<SampleTime> times = {}) const;
     // The text of sample k as received (for a gap, what it says), read from the text.
     std::string sampleText(SampleIndex k) const;
 
@@ -103,7 +110,27 @@ public:
 
 private:
     friend class ValueSearch;
+    friend class SampleReader;
     std::unique_ptr<Parts> parts_;
+};
+
+// Reads runs of samples with their times as InputsModel::readSamples does, but reads the text
+// on from where the last read ended when the next one follows it, and lets go of the pages
+// behind as it goes (and of all it read when dropped). Outlived by its model; a clear of the
+// model starts it afresh.
+class SampleReader {
+public:
+    explicit SampleReader(const InputsModel& model);
+    ~SampleReader();
+    SampleReader(const SampleReader&) = delete;
+    SampleReader& operator=(const SampleReader&) = delete;
+
+    std::size_t read(SampleIndex from, std::span<Sample> samples, std::span<SampleTime> times = {});
+
+private:
+    struct Reading;
+    const InputsModel& model_;
+    std::unique_ptr<Reading> reading_;
 };
 
 // A search for the samples that match a pattern (a value, or some inputs high and others

@@ -2,6 +2,7 @@
 // What the inputs' model is made of: the summaries, in their store, and what reads the text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "block_counters.h"
@@ -39,6 +40,7 @@ struct InputsModel::Parts {
         std::size_t bytes = 0;
     } tickText;
     int nullDevice;
+    std::uint64_t clears = 0;  // how many times the model was cleared
 };
 
 }  // namespace inputs

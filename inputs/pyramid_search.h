@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "pyramid.h"
 #include "text_reader.h"
@@ -47,11 +48,13 @@ SearchResult findForward(const Pyramid& pyramid, TextReader& reader, SampleIndex
                 break;
             }
             if (level == 0) {
-                const SampleIndex end = std::min(k + kNode, to);
-                for (; k < end; ++k) {
-                    if (budget != nullptr && *budget > 0) --*budget;
-                    if (matches(reader.at(k))) return {k, k, false};
-                }
+                std::array<Sample, kNode> samples;
+                const auto count = static_cast<std::size_t>(std::min(kNode, to - k));
+                reader.read(k, std::span(samples.data(), count));
+                if (budget != nullptr) *budget -= std::min(*budget, count);
+                for (std::size_t j = 0; j < count; ++j)
+                    if (matches(samples[j])) return {k + j, k + j, false};
+                k += count;
                 break;
             }
         }
@@ -88,7 +91,7 @@ SearchResult findBackward(const Pyramid& pyramid, TextReader& reader, SampleInde
             }
             if (level == 0) {
                 std::array<Sample, kNode> samples;
-                for (SampleIndex j = 0; j < kNode; ++j) samples[j] = reader.at(k - kNode + j);
+                reader.read(k - kNode, samples);
                 if (budget != nullptr) *budget -= std::min<std::size_t>(*budget, kNode);
                 for (SampleIndex j = kNode; j-- > 0;)
                     if (matches(samples[j])) return {k - kNode + j, k - kNode + j, false};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ public:
 
     // Sample k, read on from the last one read where it follows it.
     Sample at(SampleIndex k);
+    // Samples [from, from + out.size()), all below the sample count, read on in one pass from
+    // the last one read where `from` follows it. Of a long run of reads on, the pages behind
+    // are let go of as it goes.
+    void read(SampleIndex from, std::span<Sample> out);
     // The text of piece k, without its line break.
     std::string text(SampleIndex k);
     // Calls `onSample(k, Sample)` for each of [from, to) in order, until it returns false.
@@ -42,12 +47,20 @@ public:
 
 private:
     void seek(SampleIndex k);
+    // A read begins at `offset` of the text.
+    void readsFrom(std::size_t offset);
+    void letGoOf(std::size_t from, std::size_t to);
     // Reads on until the next sample is had; false at the end of the text.
     bool readNext(Sample& sample);
 
     static constexpr std::size_t kReadAhead = 4096;
     // How far apart the text's index marks pieces (a closer spacing would only read less).
     static constexpr std::size_t kPiecesPerMark = 1024;
+    // A read of one page maps those around it too (the kernel's fault-around, and large folios):
+    // what is let go of is in whole stretches of this.
+    static constexpr std::size_t kAround = std::size_t{2} << 20;
+    // How much a run of reads on may have read before what lies behind it is let go of.
+    static constexpr std::size_t kMostHeld = 4 * kAround;
 
     const reading::ReceivedLines& lines_;
     const Pyramid& pyramid_;

@@ -232,6 +232,32 @@ void TimeIndex::firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
     for (; i < out.size(); ++i) out[i] = stamped_;
 }
 
+void TimeIndex::timesOf(SampleIndex from, std::span<SampleTime> out) const {
+    if (out.empty()) return;
+    auto checkpoint = std::upper_bound(
+        checkpoints_.begin(), checkpoints_.end(), from,
+        [](SampleIndex sample, const DecodeState& state) { return sample < state.first; });
+    DecodeState state = *std::prev(checkpoint);
+    // The anchor of `from`, and the sample from which the next one times.
+    auto anchor =
+        std::upper_bound(anchors_.begin(), anchors_.end(), from,
+                         [](SampleIndex sample, const Anchor& a) { return sample < a.from; });
+    const auto wallClock = [&](SampleIndex k, std::int64_t monotonicNs) -> std::int64_t {
+        while (anchor != anchors_.end() && anchor->from <= k) ++anchor;
+        if (anchor == anchors_.begin()) return 0;
+        const Anchor& a = *std::prev(anchor);
+        return a.stamp.wallClockNs + (monotonicNs - a.stamp.monotonicNs);
+    };
+    const SampleIndex to = from + out.size();
+    for (SampleIndex k = from; k < to;) {
+        const Tick tick = decode(state);
+        for (; k < to && k < tick.first + tick.samples; ++k) {
+            const std::int64_t monotonicNs = tick.timeOf(k);
+            out[k - from] = {monotonicNs - *originNs_, wallClock(k, monotonicNs), tick.late};
+        }
+    }
+}
+
 void TimeIndex::monotonicTimes(SampleIndex from, SampleIndex to,
                                std::vector<std::int64_t>& out) const {
     out.clear();

@@ -51,6 +51,8 @@ public:
     SampleIndex firstAtOrAfter(std::int64_t sinceFirstNs) const;
     void firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
                             std::span<SampleIndex> out) const;
+    // The times of samples [from, from + out.size()), all stamped, by one decode.
+    void timesOf(SampleIndex from, std::span<SampleTime> out) const;
     // The monotonic times of samples [from, to), by one decode.
     void monotonicTimes(SampleIndex from, SampleIndex to, std::vector<std::int64_t>& out) const;
     std::optional<std::int64_t> origin() const;

@@ -15,6 +15,7 @@
 namespace {
 
 using inputs::Sample;
+using inputs::SampleIndex;
 
 struct LineTextCase {
     const char* text;
@@ -102,6 +103,78 @@ TEST_F(InputsModelTest, AClearInTheMiddleStartsAgainFromNothing) {
     const std::vector<Sample> samples = oracle::samplesOf(hold.lines());
     ASSERT_EQ(samples.front(), (Sample{true, 3}));
     EXPECT_EQ(oracle::check(hold.inputs(), samples, random, 100), "");
+}
+
+// Runs of samples read on from one another (and jumping back, and past the end) give what
+// brute force and the times one at a time give: across the 512-byte pieces of long lines, gaps,
+// the index's marks, a second Start, a clock jump, the samples not yet stamped, the newest ones
+// not yet in the summary, and a clear under the reader's feet.
+TEST_F(InputsModelTest, RunsOfSamplesReadOnGiveWhatOneAtATimeGives) {
+    hold::ReceivedHold hold((dir.path() / "cache").string());
+    std::int64_t ns = 1'000'000'000, wallClock = 1'798'811'949'000'000'000;
+    const auto feed = [&](const std::string& text) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t piece = std::min<std::size_t>(text.size() - at, 1 + random() % 9000);
+            hold.append(std::string_view(text).substr(at, piece));
+            at += piece;
+            ns += 100'000'000;
+            if (random() % 3) hold.tickEnded({ns, wallClock + ns}, piece);
+        }
+    };
+    const auto start = [&] {
+        hold.receptionChanged({reading::ReceptionEvent::Kind::Started,
+                               {ns, wallClock + ns},
+                               reading::byteTimeNs(115200, 0, 8, 0)});
+    };
+    const auto check = [&](inputs::SampleReader& reader, int reads) {
+        const inputs::InputsModel& model = hold.inputs();
+        const std::vector<Sample> want = oracle::samplesOf(hold.lines());
+        const SampleIndex n = want.size();
+        ASSERT_EQ(model.sampleCount(), n);
+        std::vector<Sample> samples;
+        std::vector<inputs::SampleTime> times;
+        SampleIndex from = 0;
+        for (int r = 0; r < reads; ++r) {
+            // On from the last read mostly; else anywhere, the last samples or past the end.
+            if (r % 4 == 3)
+                from = random() % 5 == 0 ? n - std::min<SampleIndex>(n, 7) : random() % (n + 3);
+            const std::size_t length = 1 + random() % (random() % 4 == 0 ? 3000 : 40);
+            samples.assign(length, Sample{true, 99});
+            times.assign(length, inputs::SampleTime{1, 1, true});
+            const std::size_t read = r % 5 == 4 ? model.readSamples(from, samples, times)
+                                                : reader.read(from, samples, times);
+            ASSERT_EQ(read, from < n ? std::min<SampleIndex>(length, n - from) : 0) << from;
+            for (std::size_t i = 0; i < length; ++i) {
+                const SampleIndex k = from + i;
+                ASSERT_EQ(samples[i], k < n ? want[k] : Sample{}) << "sample " << k;
+                ASSERT_EQ(times[i], model.timeOf(k).value_or(inputs::SampleTime{})) << "time " << k;
+            }
+            from += length;
+        }
+    };
+    inputs::SampleReader reader(hold.inputs());
+    start();
+    feed(streams::mixed(random, 20'000));
+    wallClock += 5'000'000'000;  // the wall clock set on: re-anchored
+    feed(streams::mixed(random, 10'000) + std::string(1500, 'w') + "\r\n");
+    hold.receptionChanged({reading::ReceptionEvent::Kind::Stopped, {ns, wallClock + ns}, 0});
+    ns += 60'000'000'000;
+    start();
+    feed(streams::mixed(random, 10'000));
+    hold.append("7\r\nslovo\r\n8\r\n" + std::string(1300, '5'));  // in no tick yet
+    ASSERT_LT(hold.inputs().stampedCount(), hold.inputs().sampleCount());
+    check(reader, 3000);
+    // Cleared where the reader stands, then filled again: it reads the new text.
+    constexpr SampleIndex at = 5000;
+    std::vector<Sample> one(1);
+    reader.read(at - 1, one);
+    hold.clear();
+    feed(streams::mixed(random, 15'000));
+    std::vector<Sample> after(3);
+    reader.read(at, after);
+    const std::vector<Sample> want = oracle::samplesOf(hold.lines());
+    EXPECT_EQ(after, std::vector<Sample>(want.begin() + at, want.begin() + at + 3));
+    check(reader, 1500);
 }
 
 TEST_F(InputsModelTest, HeldInMemoryWithoutACacheFolderItAnswersTheSame) {

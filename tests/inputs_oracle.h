@@ -138,6 +138,10 @@ inline std::string check(const inputs::InputsModel& model, const std::vector<Sam
         if (model.sample(k) != s[k]) out << "sample " << k << "\n";
         SampleIndex a = q == 0 ? 0 : any(n), b = q == 0 ? n : any(n);
         if (a > b) std::swap(a, b);
+        std::vector<Sample> run(std::min<SampleIndex>(b - a, 1 + random() % 3000));
+        model.readSamples(a, run);
+        if (!std::equal(run.begin(), run.end(), s.begin() + static_cast<std::ptrdiff_t>(a)))
+            out << "samples [" << a << ", " << a + run.size() << ")\n";
         const std::uint8_t invert = invertOf();
         if (model.span(a, b, invert) != span(s, a, b, invert))
             out << "span [" << a << ", " << b << ") invert " << int{invert} << ": "
