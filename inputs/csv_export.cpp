@@ -7,7 +7,7 @@
 #include "csv_field.h"
 #include "export_local_time.h"
 #include "export_sample_walk.h"
-#include "export_windows1250.h"
+#include "shown_bytes.h"
 
 namespace inputs {
 
@@ -154,7 +154,7 @@ private:
 
     void writeGapText(SampleIndex k) {
         shown_.clear();
-        appendShownUtf8(shown_, source_.gapText(k));
+        reading::appendShownUtf8(shown_, source_.gapText(k));
         field_.clear();
         appendCsvText(field_, shown_);
         field_ += "\r\n";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "csv_field.h"
-#include "export_windows1250.h"
+#include "shown_bytes.h"
 #include "shown_text.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(ShownUtf8, IsWhatTheTextBoxShowsForEveryByte) {
     for (int byte = 0; byte < 256; ++byte) {
         const char single = static_cast<char>(byte);
         std::string utf8;
-        inputs::appendShownUtf8(utf8, std::string_view(&single, 1));
+        reading::appendShownUtf8(utf8, std::string_view(&single, 1));
         EXPECT_EQ(
             utf8,
             QString(text_view::shownCharacter(static_cast<unsigned char>(byte))).toStdString())

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "windows1250.h"
+#include "shown_bytes.h"
 
 namespace text_view {
 
@@ -11,15 +11,12 @@ namespace {
 
 using ShownCharacters = std::array<QChar, 256>;
 
+// The code page has nothing beyond the Basic Multilingual Plane: one QChar a byte.
 ShownCharacters buildTable() {
     ShownCharacters table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        const std::optional<QChar> decoded = windows1250Character(static_cast<unsigned char>(byte));
-        // Bytes the code page leaves undefined come back as invisible C1 controls.
-        const bool defined = decoded && (decoded->unicode() < 0x80 || decoded->unicode() > 0x9F);
-        table[static_cast<std::size_t>(byte)] = defined ? *decoded : QChar::ReplacementCharacter;
-    }
-    table[0] = QChar(0x25CB);  // WHITE CIRCLE: the window's fonts have no SYMBOL FOR NULL
+    for (int byte = 0; byte < 256; ++byte)
+        table[static_cast<std::size_t>(byte)] =
+            QChar(static_cast<char16_t>(reading::shownCodePoint(static_cast<unsigned char>(byte))));
     return table;
 }
 

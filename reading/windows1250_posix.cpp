@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <iconv.h>
 
-#include "export_windows1250.h"
+#include "shown_bytes.h"
 
-namespace inputs {
+namespace reading {
 
 std::optional<char32_t> windows1250CodePoint(unsigned char byte) {
     const iconv_t converter = iconv_open("UTF-32LE", "CP1250");
@@ -22,4 +22,4 @@ std::optional<char32_t> windows1250CodePoint(unsigned char byte) {
     return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
 
-}  // namespace inputs
+}  // namespace reading

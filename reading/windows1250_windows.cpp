@@ -2,9 +2,9 @@
 // Through Windows' own table, as the received-text box decodes there.
 #include <windows.h>
 
-#include "export_windows1250.h"
+#include "shown_bytes.h"
 
-namespace inputs {
+namespace reading {
 
 std::optional<char32_t> windows1250CodePoint(unsigned char byte) {
     const char single = static_cast<char>(byte);
@@ -14,4 +14,4 @@ std::optional<char32_t> windows1250CodePoint(unsigned char byte) {
     return static_cast<char32_t>(decoded[0]);
 }
 
-}  // namespace inputs
+}  // namespace reading
