@@ -144,10 +144,10 @@ TEST(ProgramStart, UnderAShortAddressSpaceItRunsOrSaysWhyInOneLine) {
         std::ifstream in(errPath);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_EQ(statusAfter(startWindow(errPath, rlim_t{400} << 20), SIGTERM), 1);
+    EXPECT_EQ(statusAfter(startWindow(errPath, rlim_t{150} << 20), SIGTERM), 1);
     EXPECT_EQ(lines(said()), 1u) << said();
     EXPECT_NE(said().find("potřebuje alespoň"), std::string::npos) << said();
-    for (const rlim_t mebibytes : {800, 1024, 2048}) {
+    for (const rlim_t mebibytes : {200, 1024, 2048}) {
         EXPECT_EQ(statusAfter(startWindow(errPath, mebibytes << 20), SIGTERM), 0) << mebibytes;
         EXPECT_EQ(said().find("Thread creation error"), std::string::npos) << said();
     }
