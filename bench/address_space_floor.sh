@@ -58,5 +58,5 @@ PY
     kill "$flood" 2>/dev/null || true
     wait "$flood" 2>/dev/null || true
     rm -f port
-    echo "ulimit -v $limit MiB: window ${window:+yes}${window:-no}, full notice $full, saved $saved, ended $ended, VmPeak $peak MiB; $(grep -v XDG_RUNTIME err | head -3 | tr "\n" " ")"
+    echo "ulimit -v $limit MiB: window $([ -n "$window" ] && echo yes || echo no), full notice $full, saved $saved, ended $ended, VmPeak $peak MiB; $(grep -v XDG_RUNTIME err | head -3 | tr "\n" " ")"
 done
