@@ -13,10 +13,11 @@ set(SHARED_WINDOW_SUITES
 # The suites that only the Linux build runs: they need a pseudo-terminal, fork, /proc, flock or
 # the Linux library and its files.
 set(LINUX_ONLY_SUITES
-  value_log_test.cpp save_interrupted_test.cpp text_store_test.cpp value_log_without_locks_test.cpp line_settings_test.cpp
-  port_discovery_test.cpp port_holder_test.cpp rs232_pty_test.cpp device_identity_test.cpp
-  line_access_test.cpp serial_loader_test.cpp store_full_window_test.cpp program_start_test.cpp
-  picaxe_sim_test.cpp fault_test.cpp line_robustness_test.cpp line_refusal_test.cpp)
+  value_log_test.cpp save_interrupted_test.cpp text_store_test.cpp
+  value_log_without_locks_test.cpp line_settings_test.cpp port_discovery_test.cpp
+  port_holder_test.cpp rs232_pty_test.cpp device_identity_test.cpp line_access_test.cpp
+  serial_loader_test.cpp store_full_window_test.cpp program_start_test.cpp picaxe_sim_test.cpp
+  fault_test.cpp line_robustness_test.cpp line_refusal_test.cpp)
 
 file(GLOB suites RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_LIST_DIR}/*_test.cpp)
