@@ -14,7 +14,7 @@ namespace app {
 void keepMallocToOneArena() { mallopt(M_ARENA_MAX, 1); }
 
 std::optional<int> refuseShortAddressSpace() {
-    // What the window takes before its store is made (99 MiB measured on an X server), the
+    // What the window takes before its store is made (90-100 MiB on an X server), the
     // headroom that the stores leave it, and the smallest store with the share kept beside it.
     constexpr rlim_t kNeeded =
         (rlim_t{104} << 20) + reading::store_space::kWindowHeadroom + (rlim_t{20} << 20);
