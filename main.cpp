@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
     const bool showInputs = app::asksForInputs(argc, argv);
     if (const auto status = app::refuseShortAddressSpace()) return *status;
     app::markAsRunning();
+    app::keepMallocToOneArena();
     try {
         const auto app = app::openDisplay(argc, argv);
         app::setProgramIcon();

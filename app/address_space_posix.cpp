@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "program_start.h"
+#include "store_space.h"
 
 namespace app {
 
+// glibc gives each thread that allocates an arena of its own, 64 MiB of addresses each: under
+// `ulimit -v` the window's few threads took more than the text. They allocate little, and
+// seldom at once.
+void keepMallocToOneArena() { mallopt(M_ARENA_MAX, 1); }
+
 std::optional<int> refuseShortAddressSpace() {
-    constexpr rlim_t kNeeded = rlim_t{768} << 20;
+    // What the window takes before its store is made (90-100 MiB on an X server), the
+    // headroom that the stores leave it, and the smallest store with the share kept beside it.
+    constexpr rlim_t kNeeded =
+        (rlim_t{104} << 20) + reading::store_space::kWindowHeadroom + (rlim_t{20} << 20);
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
         limit.rlim_cur >= kNeeded)

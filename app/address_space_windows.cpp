@@ -3,6 +3,9 @@
 
 namespace app {
 
+// Windows' heap reserves no range of addresses per thread.
+void keepMallocToOneArena() {}
+
 // A 64-bit Windows process has its 128 TB of addresses: nothing limits them as ulimit -v does.
 std::optional<int> refuseShortAddressSpace() { return std::nullopt; }
 

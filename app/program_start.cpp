@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,12 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
 std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]) {
     const QtMessageHandler previous = qInstallMessageHandler(holdBackStartMessages);
     auto application = std::make_unique<QApplication>(argc, argv);
+    // Qt's raster engine hands large fills and image conversions to this pool, which starts a
+    // thread per core, each with its stack and its own malloc arena (8 MiB and 64 MiB of
+    // addresses): under `ulimit -v` those took more than the text, and a thread that could not
+    // start hung the painting. One thread does what the window asks of it (the view fills in
+    // bands too small for the pool); the headroom that the stores leave is measured with it.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     qInstallMessageHandler(previous);
     for (const std::string& message : heldBack) std::fprintf(stderr, "%s\n", message.c_str());
     heldBack.clear();

@@ -18,14 +18,19 @@ bool asksForInputs(int argc, char* argv[]);
 // window.
 std::optional<int> answerCommandLine(int argc, char* argv[]);
 
+// Before any thread starts: every thread allocates from the one heap, with no range of addresses
+// kept for each.
+void keepMallocToOneArena();
+
 // Where the address space is limited (`ulimit -v`) below what the window needs, says so in one
 // line on standard error and gives the exit status; nothing when there is enough. Qt's painting
 // waits for threads that can't start in too small a space, and would hang.
 std::optional<int> refuseShortAddressSpace();
 
-// The application on its display. When there is no display to open (DISPLAY unset, or an X
-// server that refuses), it says so in one line on standard error and ends the program with
-// status 1, without returning: Qt gives up on the display inside QApplication's constructor.
+// The application on its display, with Qt's thread pool kept to one thread. When there is no
+// display to open (DISPLAY unset, or an X server that refuses), it says so in one line on standard
+// error and ends the program with status 1, without returning: Qt gives up on the display inside
+// QApplication's constructor.
 std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[]);
 
 }  // namespace app

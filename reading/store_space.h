@@ -8,6 +8,17 @@
 
 namespace reading::store_space {
 
+// What is kept beside the stores for the rest of the program: of addresses where they are limited
+// (`ulimit -v`), and of memory while a store holds in memory (`ulimit -d`). Measured on the
+// window with Qt's thread pool capped at one thread (app/program_start.cpp): its threads'
+// stacks, the images it draws into, the notice that says the store is full, a save and a clear
+// (BENCHMARKS.md). Every store asks here, so that all of them together leave the window this.
+constexpr std::size_t kWindowHeadroom = std::size_t{64} << 20;
+
+// How many more addresses the stores may take now with kWindowHeadroom left beside them; the
+// largest size_t where the address space is not limited.
+std::size_t addressesToShare();
+
 std::size_t pageSize();
 
 // The user's cache folder for this program; empty when it can't be told.

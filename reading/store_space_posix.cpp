@@ -4,10 +4,57 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace reading::store_space {
+
+namespace {
+
+// The limit `resource` sets now; nothing where there is none.
+std::optional<std::size_t> limitOf(int resource) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// A figure of /proc/self/status in bytes, such as VmSize or VmData.
+std::size_t statusFigure(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name + ":", 0) == 0) return std::stoull(line.substr(name.size() + 1)) << 10;
+    return 0;
+}
+
+// Whether `headroom` more memory could be had now. Linux counts memory mapped over addresses
+// already held as adding nothing to them, so such a mapping passes `ulimit -d` while the process
+// is within the limit and may leave it past, with no memory left for anything else: the limit is
+// compared with what the process has. Under `ulimit -v` the reservation left the rest of the
+// program its addresses, and memory mapped into it takes none; elsewhere the headroom is mapped
+// apart and given back, which the kernel refuses when memory is overcommitted past its bounds.
+bool roomFor(std::size_t headroom) {
+    if (const auto data = limitOf(RLIMIT_DATA)) return statusFigure("VmData") + headroom <= *data;
+    if (limitOf(RLIMIT_AS)) return true;
+    void* room =
+        mmap(nullptr, headroom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) return false;
+    munmap(room, headroom);
+    return true;
+}
+
+}  // namespace
+
+std::size_t addressesToShare() {
+    const auto limit = limitOf(RLIMIT_AS);
+    if (!limit) return std::numeric_limits<std::size_t>::max();
+    const std::size_t used = statusFigure("VmSize") + kWindowHeadroom;
+    return used < *limit ? *limit - used : 0;
+}
 
 std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
@@ -29,22 +76,6 @@ char* reserve(std::size_t size, std::size_t headroom) {
 }
 
 void release(char* base, std::size_t size) { munmap(base, size); }
-
-namespace {
-
-// Whether `headroom` more memory could be had now. Asked apart from the store's addresses: Linux
-// counts memory mapped over addresses already held as adding nothing to them, so it passes
-// `ulimit -d` while the process is within the limit and may leave it past, with no memory left
-// for anything else.
-bool roomFor(std::size_t headroom) {
-    void* room =
-        mmap(nullptr, headroom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (room == MAP_FAILED) return false;
-    munmap(room, headroom);
-    return true;
-}
-
-}  // namespace
 
 int openNamelessFile(const std::string& folder) {
     // Nameless from the start, so that it can't outlive the program; where the file system

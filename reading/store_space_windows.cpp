@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <io.h>
+#include <limits>
 #include <string>
 #include <windows.h>
 #include <winioctl.h>
@@ -59,6 +60,9 @@ bool roomFor(std::size_t headroom) {
 }
 
 }  // namespace
+
+// A 64-bit process has its 128 TB of addresses: nothing limits them as ulimit -v does.
+std::size_t addressesToShare() { return std::numeric_limits<std::size_t>::max(); }
 
 std::size_t pageSize() {
     SYSTEM_INFO system{};

@@ -20,15 +20,15 @@ namespace {
 constexpr std::size_t kWantedReservation = std::size_t{1} << 38;
 // Where the address space is short (`ulimit -v`), a smaller range still holds hours of text.
 constexpr std::size_t kSmallestReservation = std::size_t{16} << 20;
-// What is left to the rest of the program there, and of memory when the text is held in memory
-// (`ulimit -d`): the window's threads need their stacks, and Qt starts more as it draws, so
-// that, once nothing more can be held, the window can still say so, save and clear.
-constexpr std::size_t kHeadroom = std::size_t{512} << 20;
 constexpr std::size_t kMemoryStep = std::size_t{16} << 20;  // memory is mapped this much at a time
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;   // what a save writes at once
 // Each read of the file through the addresses leaves its pages (whole large folios, on newer
 // kernels) in the program's resident memory; they are let go of after this much more arrived.
 constexpr std::size_t kLetGoStep = std::size_t{16} << 20;
+// Of the addresses left beside the window's headroom, the text takes this share; the rest is for
+// what is kept in memory beside it (the line index, which needs far less).
+constexpr std::size_t kTextEighths = 7;
+constexpr std::size_t kHeadroom = store_space::kWindowHeadroom;
 
 using store_space::pageSize;
 
@@ -45,10 +45,13 @@ TextStore::TextStore(const std::string& folder) : folder_(folder) {
     if (base_ != nullptr) openFile();
 }
 
-// As many addresses as can be had with kHeadroom left beside them, down to the smallest worth
-// having; without even those, the store holds nothing and says so at the first append.
+// The text's share of the addresses left beside the window's headroom, at most kWantedReservation
+// and at least the smallest worth having; without even those, the store holds nothing and says
+// so at the first append. Where that many can't be had in one range, fewer.
 void TextStore::reserveAddresses() {
-    for (reserved_ = kWantedReservation; reserved_ >= kSmallestReservation; reserved_ /= 2) {
+    const std::size_t share = store_space::addressesToShare() / 8 * kTextEighths;
+    reserved_ = std::min(kWantedReservation, share / kMemoryStep * kMemoryStep);
+    for (; reserved_ >= kSmallestReservation; reserved_ /= 2) {
         base_ = store_space::reserve(reserved_, kHeadroom);
         if (base_ != nullptr) return;
     }

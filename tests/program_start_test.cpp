@@ -15,7 +15,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -87,12 +86,42 @@ pid_t startWindow(const char* errPath, rlim_t addressSpace = RLIM_INFINITY) {
     return child;
 }
 
-// How the program ended after `signal`, given time to start and to end: its exit status, or
-// 128 + the signal that ended it, or -1 when it did not end (and was killed).
+// What a signal's disposition is in the running program, from /proc: ignored or caught.
+bool signalIn(pid_t child, const char* field, int signal) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(std::string(field) + ":", 0) == 0)
+            return (std::stoull(line.substr(std::strlen(field) + 1), nullptr, 16) >> (signal - 1)) &
+                   1;
+    return false;
+}
+
+// Whether the program runs its event loop with its window up: it catches SIGTERM (its handler is
+// set just before the window shows) and its main thread waits in poll() for events.
+bool runsItsEventLoop(pid_t child) {
+    std::ifstream wchan("/proc/" + std::to_string(child) + "/wchan");
+    std::string waitingIn;
+    wchan >> waitingIn;
+    return signalIn(child, "SigCgt", SIGTERM) && waitingIn == "do_sys_poll";
+}
+
+// Until the program runs its event loop, or has ended (then its wait status is in `status`).
+bool waitUntilRunning(pid_t child, int& status) {
+    bool ended = false;
+    waitUntil(
+        [&] {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            return ended || runsItsEventLoop(child);
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(10));
+    return !ended;
+}
+
+// How the program ended after `signal`, sent once it runs: its exit status, or 128 + the signal
+// that ended it, or -1 when it did not end (and was killed).
 int statusAfter(pid_t child, int signal) {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
+    if (waitUntilRunning(child, status)) {
         kill(child, signal);
         if (!waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; },
                        std::chrono::seconds(5), std::chrono::milliseconds(20))) {
@@ -112,20 +141,11 @@ TEST(ProgramStart, RunsUntilAskedToEndThenEndsCleanly) {
     }
 }
 
-// What a signal's disposition is in the running program, from /proc: ignored or caught.
-bool signalIn(pid_t child, const char* field, int signal) {
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(std::string(field) + ":", 0) == 0)
-            return (std::stoull(line.substr(std::strlen(field) + 1), nullptr, 16) >> (signal - 1)) &
-                   1;
-    return false;
-}
-
 // A pipe whose reader left and a file at the size limit make writes fail, not the program end.
 TEST(ProgramStart, FailedWritesDoNotEndIt) {
     const pid_t child = startWindow("/dev/null");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    int status = 0;
+    ASSERT_TRUE(waitUntilRunning(child, status));
     EXPECT_TRUE(signalIn(child, "SigIgn", SIGPIPE));
     EXPECT_TRUE(signalIn(child, "SigIgn", SIGXFSZ));
     EXPECT_TRUE(signalIn(child, "SigCgt", SIGHUP));
@@ -144,10 +164,10 @@ TEST(ProgramStart, UnderAShortAddressSpaceItRunsOrSaysWhyInOneLine) {
         std::ifstream in(errPath);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_EQ(statusAfter(startWindow(errPath, rlim_t{400} << 20), SIGTERM), 1);
+    EXPECT_EQ(statusAfter(startWindow(errPath, rlim_t{150} << 20), SIGTERM), 1);
     EXPECT_EQ(lines(said()), 1u) << said();
     EXPECT_NE(said().find("potřebuje alespoň"), std::string::npos) << said();
-    for (const rlim_t mebibytes : {800, 1024, 2048}) {
+    for (const rlim_t mebibytes : {200, 1024, 2048}) {
         EXPECT_EQ(statusAfter(startWindow(errPath, mebibytes << 20), SIGTERM), 0) << mebibytes;
         EXPECT_EQ(said().find("Thread creation error"), std::string::npos) << said();
     }

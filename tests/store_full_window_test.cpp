@@ -24,6 +24,7 @@
 #include "rs232_library.h"
 #include "saved_records.h"
 #include "serial_line.h"
+#include "store_space.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 #include "wait_until.h"
@@ -152,8 +153,8 @@ TEST(Form1WhenFull, StopsReadingSaysWhyKeepsAllForTheSaveAndClearMakesRoom) {
 
     std::size_t held = 0;
     {
-        // The store leaves 512 MiB to the window; some of what is beyond them it holds.
-        const DataLimit limit(640u << 20);
+        // The store leaves the window its headroom; some of what is beyond it it holds.
+        const DataLimit limit(reading::store_space::kWindowHeadroom + (128u << 20));
         ASSERT_TRUE(limit.set());
         for (int i = 0; i < 1000 && line.open; ++i) tickTimer1(form);
 
@@ -202,11 +203,13 @@ TEST(Form1WhenFull, AStopWhoseLastBytesFillTheStoreClosesOnceAndSaysWhy) {
     testpty::Pty device;
     testpty::mapPort(1, device.devicePath());
     CountedCloses line;
-    // The store leaves 512 MiB of addresses to the rest of the program: 40 MiB more give it
-    // 32 MiB, or 16 MiB where the window took more than 8 MiB before the store was made.
+    // The store leaves the window its headroom of addresses and takes 7/8 of what is beyond:
+    // 40 MiB more give it 32 MiB, or 16 MiB where the window took more than 3 MiB before the
+    // store was made.
     rlimit unlimited{};
     getrlimit(RLIMIT_AS, &unlimited);
-    const rlimit limited{vmSize() + (552u << 20), unlimited.rlim_max};
+    const rlimit limited{vmSize() + reading::store_space::kWindowHeadroom + (40u << 20),
+                         unlimited.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
     hold::ReceivedHold kept;
     form::Form1 form{kept, line};
@@ -214,7 +217,7 @@ TEST(Form1WhenFull, AStopWhoseLastBytesFillTheStoreClosesOnceAndSaysWhy) {
     unsetenv("XDG_CACHE_HOME");
     const std::size_t reserved = mappedSize(cache);
     ASSERT_GE(reserved, 16u << 20);
-    ASSERT_LE(reserved, 64u << 20);
+    ASSERT_LE(reserved, 32u << 20);
 
     form.show();
     const auto click = [&](const char* name) {

@@ -13,12 +13,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "failed_write_signals.h"
 #include "in_child.h"
+#include "store_space.h"
 #include "temp_dir.h"
 #include "test_bytes.h"
 
@@ -168,17 +170,20 @@ constexpr bool kAddressesAreTheSanitizers = true;  // it reserves terabytes of s
 constexpr bool kAddressesAreTheSanitizers = false;
 #endif
 
-// Under `ulimit -v` fewer addresses are reserved; when they are all used, an append holds what
-// still fits and says so, and a clear makes room again.
+// Under `ulimit -v` the text takes most of what is left beside the window's headroom; when
+// those addresses are all used, an append holds what still fits and says so, and a clear makes
+// room again.
 TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
     if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
     TempDir dir;
-    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 600u << 20, [&] {
+    constexpr std::size_t kLeft = std::size_t{200} << 20;
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", kLeft, [&] {
         TextStore store(dir.path().string());
         const bool filled = fillsUp(store);
         const TextStore::Full full = store.full();
+        const std::size_t shared = kLeft - reading::store_space::kWindowHeadroom;
         const bool told = full.error == 0 && full.reserved == store.size() &&
-                          full.reserved >= (16u << 20) && full.reserved <= (88u << 20);
+                          full.reserved >= shared * 3 / 4 && full.reserved <= shared * 7 / 8;
         store.clear();
         return filled && told && store.append("again") == 5 && store.bytes() == "again" &&
                store.full().reserved == 0;
@@ -188,21 +193,40 @@ TEST(TextStore, WhenItsAddressesAreUsedUpItHoldsWhatFitsAndClearMakesRoom) {
 TEST(TextStore, WithNoAddressesToReserveItStartsAndHoldsNothing) {
     if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
     TempDir dir;
-    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", 500u << 20, [&] {
+    const std::size_t left = reading::store_space::kWindowHeadroom + (std::size_t{8} << 20);
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", left, [&] {
         TextStore store(dir.path().string());
         return store.append("x") == 0 && store.size() == 0 && store.full().reserved == 0;
     }));
 }
 
+// Held in memory (no folder) under `ulimit -v`, while the rest of the program takes part of its
+// headroom after the store was made, as the window does when it shows: memory put behind
+// addresses already reserved takes no more of them, so it holds as much as a file would.
+TEST(TextStore, InMemoryUnderAShortAddressSpaceItHoldsWhatFits) {
+    if (kAddressesAreTheSanitizers) GTEST_SKIP() << "the address space is the sanitizer's";
+    constexpr std::size_t kLeft = std::size_t{200} << 20;
+    EXPECT_TRUE(passesWithLimit(RLIMIT_AS, "VmSize", kLeft, [] {
+        TextStore store("");
+        const std::size_t windowTakes = reading::store_space::kWindowHeadroom / 2;
+        if (mmap(nullptr, windowTakes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
+            return false;
+        const bool filled = fillsUp(store);
+        const std::size_t shared = kLeft - reading::store_space::kWindowHeadroom;
+        return filled && store.full().error == 0 && store.size() >= shared * 3 / 4;
+    }));
+}
+
 // Held in memory (no folder), with the memory a process may write limited (`ulimit -d`). The
-// store stops while the rest of the program can still have memory (512 MiB): a window that is
-// to say why needs some.
+// store stops while the rest of the program can still have the window's headroom: a window
+// that is to say why needs some.
 TEST(TextStore, WhenMemoryCantGrowItSaysSoAndKeepsWhatItHolds) {
-    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 600u << 20, [] {
+    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 200u << 20, [] {
         TextStore store("");
         const bool filled = fillsUp(store);
         const bool told = store.full().error == ENOMEM && store.size() >= (16u << 20);
-        char* volatile room = new (std::nothrow) char[std::size_t{256} << 20];
+        char* volatile room =
+            new (std::nothrow) char[reading::store_space::kWindowHeadroom * 3 / 4];
         const bool roomLeft = room != nullptr;
         delete[] room;
         store.clear();

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "failed_write_signals.h"
 #include "fakes.h"
@@ -111,14 +114,28 @@ TEST_F(ValueLog, TimeIsTakenBeforeTheTextIsRead) {
     EXPECT_EQ(saved(), "CAS ZAPISU : 12:00:00\r\nZAPIS HODNOT : \r\nafter the clock\r\n");
 }
 
-TEST(ValueLogClock, LocalTimeIsAValidTimeOfDay) {
-    const reading::TimeOfDay now = reading::localTimeOfDay();
-    EXPECT_GE(now.hour, 0);
-    EXPECT_LT(now.hour, 24);
-    EXPECT_GE(now.minute, 0);
-    EXPECT_LT(now.minute, 60);
-    EXPECT_GE(now.second, 0);
-    EXPECT_LE(now.second, 60);  // 60 in a leap second
+// The time of day that a record gets is the system clock's in the local time zone: read in zones
+// of whole and half hours east and west, it lies between the clock read before and after.
+TEST(ValueLogClock, LocalTimeIsTheClocksInTheLocalZone) {
+    const std::string zoneBefore = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
+    for (const auto& [zone, eastSeconds] :
+         {std::pair{"UTC0", 0}, {"IST-5:30", 19800}, {"NST3:30", -12600}, {"CET-1", 3600}}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        const auto secondOfDay = [&](std::time_t t) {
+            return ((t + eastSeconds) % 86400 + 86400) % 86400;
+        };
+        const std::time_t before = std::time(nullptr);
+        const reading::TimeOfDay now = reading::localTimeOfDay();
+        const std::time_t after = std::time(nullptr);
+        const long said = now.hour * 3600L + now.minute * 60L + now.second;
+        const bool within = secondOfDay(before) <= secondOfDay(after)
+                                ? said >= secondOfDay(before) && said <= secondOfDay(after)
+                                : said >= secondOfDay(before) || said <= secondOfDay(after);
+        EXPECT_TRUE(within) << zone << ": " << now.hour << ":" << now.minute << ":" << now.second;
+    }
+    zoneBefore.empty() ? unsetenv("TZ") : setenv("TZ", zoneBefore.c_str(), 1);
+    tzset();
 }
 
 // Each way DATA.TXT can't be written: told at once in Czech with the full path, the text kept,

@@ -44,7 +44,7 @@ extern "C" {
 // open that its driver holds up (a Bluetooth port's, while Windows pages a device that is off
 // or out of range) is given up after 4 seconds with RS232_NO_ANSWER, and the handle it may give
 // later is closed as it comes: OPENCOM never waits longer.
-// timeoutMs and bufferSize are accepted and have no effect (see the README).
+// timeoutMs and bufferSize are accepted and have no effect (docs/DESIGN.md says why).
 // Returns `port` when the line is open with exactly these settings, 0 otherwise; after 0
 // nothing is open.
 RS232_API int16_t OPENCOM(int16_t port, int32_t baud, int16_t parity, int16_t dataBits,
