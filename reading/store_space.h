@@ -13,7 +13,9 @@ namespace reading::store_space {
 // window with Qt's thread pool capped at one thread (app/program_start.cpp): its threads'
 // stacks, the images it draws into, the notice that says the store is full, a save and a clear
 // (BENCHMARKS.md). Every store asks here, so that all of them together leave the window this.
-constexpr std::size_t kWindowHeadroom = std::size_t{64} << 20;
+// The build sets it (reading/CMakeLists.txt): more under the sanitizers, whose allocator needs
+// memory of its own beside the window's.
+constexpr std::size_t kWindowHeadroom = std::size_t{CD4021_WINDOW_HEADROOM_MIB} << 20;
 
 // How many more addresses the stores may take now with kWindowHeadroom left beside them; the
 // largest size_t where the address space is not limited.

@@ -221,17 +221,19 @@ TEST(TextStore, InMemoryUnderAShortAddressSpaceItHoldsWhatFits) {
 // store stops while the rest of the program can still have the window's headroom: a window
 // that is to say why needs some.
 TEST(TextStore, WhenMemoryCantGrowItSaysSoAndKeepsWhatItHolds) {
-    EXPECT_TRUE(passesWithLimit(RLIMIT_DATA, "VmData", 200u << 20, [] {
-        TextStore store("");
-        const bool filled = fillsUp(store);
-        const bool told = store.full().error == ENOMEM && store.size() >= (16u << 20);
-        char* volatile room =
-            new (std::nothrow) char[reading::store_space::kWindowHeadroom * 3 / 4];
-        const bool roomLeft = room != nullptr;
-        delete[] room;
-        store.clear();
-        return filled && told && roomLeft && store.append("again") == 5 && store.full().error == 0;
-    }));
+    EXPECT_TRUE(passesWithLimit(
+        RLIMIT_DATA, "VmData", reading::store_space::kWindowHeadroom + (136u << 20), [] {
+            TextStore store("");
+            const bool filled = fillsUp(store);
+            const bool told = store.full().error == ENOMEM && store.size() >= (16u << 20);
+            char* volatile room =
+                new (std::nothrow) char[reading::store_space::kWindowHeadroom * 3 / 4];
+            const bool roomLeft = room != nullptr;
+            delete[] room;
+            store.clear();
+            return filled && told && roomLeft && store.append("again") == 5 &&
+                   store.full().error == 0;
+        }));
 }
 
 // To a file at any offset, to one opened for appending, and to a pipe.
