@@ -49,6 +49,7 @@ struct LaneColors {
     static constexpr QRgb kGap = 0xFFD07000;
     static constexpr QRgb kValue = 0xFF1A4FA0;
     static constexpr QRgb kNoData = 0xFFD9D9D9;
+    static constexpr QRgb kUncertain = 0xFFB8008A;  // on the axis: a late tick's samples
 };
 
 // Draws `columns` into `picture`: one per device column from geometry.left on, and one more on

@@ -363,6 +363,7 @@ void LanesView::summarise(const LaneGeometry& g, int fromColumn) {
     if (fromColumn < 0) {
         columns_.assign(columns + 2, ColumnSummary{});
         noData_.assign(columns + 2, false);
+        uncertain_.assign(columns + 2, false);
     }
     const SampleIndex count = countOnAxis();
     if (columns == 0 || count == 0) return;
@@ -415,6 +416,10 @@ void LanesView::summariseTimed(const LaneGeometry& g) {
             event.kind == inputs::Event::Kind::DeviceLost)
             if (const auto at = source_.sinceFirstNs(event.stamp.monotonicNs)) stops.push_back(*at);
     for (int c = 0; c < columns + 2; ++c) {
+        if (edges[c] < edges[c + 1]) {
+            const auto time = source_.timeOf(edges[c]);
+            uncertain_[c] = time && time->uncertain;
+        }
         if (columns_[c].hasValue || columns_[c].hasGap) continue;
         const SampleIndex after = edges[c];
         if (after == 0) continue;  // before the first sample
@@ -554,7 +559,7 @@ QString LanesView::axisLabel(double unit, bool withDate) const {
 }
 
 // The axis under the lanes, its labels at steps of at least 100 pixels, and the reception's
-// starts, stops and lost devices marked on it.
+// starts, stops and lost devices, and the late ticks' samples, marked on it.
 void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
     const qreal scale = devicePixelRatioF();
     const double axisTop = g.axisTop / scale, left = g.left / scale;
@@ -586,6 +591,7 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
     // Marks stay within the columns, which move while following: none is left behind.
     painter.save();
     painter.setClipRect(QRectF(left, 0, width() - left, height()), Qt::IntersectClip);
+    drawUncertain(painter, g);
     for (const inputs::Event& event : source_.events()) {
         double unit = double(event.at);
         if (timed()) {
@@ -606,6 +612,26 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
                              : QString::fromUtf8("posun hodin"));
     }
     painter.restore();
+}
+
+// A short bar along the axis's top over each run of columns whose samples' times are uncertain,
+// at least a few pixels wide so that one column's shows.
+void LanesView::drawUncertain(QPainter& painter, const LaneGeometry& g) const {
+    if (!timed()) return;
+    const qreal scale = devicePixelRatioF();
+    const auto logical = [scale](double device) { return device / scale; };
+    for (std::size_t c = 1, run = 0; c + 1 <= uncertain_.size(); ++c) {
+        const bool in = c + 1 < uncertain_.size() && uncertain_[c];
+        if (in) ++run;
+        if (!in && run > 0) {
+            const double from = logical(g.left + double(c - 1 - run));
+            const double width = std::max(logical(double(run)), 3.0);
+            painter.fillRect(
+                QRectF(from + logical(double(run)) / 2 - width / 2, logical(g.axisTop), width, 4),
+                QColor::fromRgb(LaneColors::kUncertain));
+        }
+        if (!in) run = 0;
+    }
 }
 
 void LanesView::drawMarks(QPainter& painter, const LaneGeometry& g) const {

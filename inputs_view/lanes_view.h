@@ -108,6 +108,7 @@ private:
     void estimatePeriod();
     void summariseTimed(const LaneGeometry& g);
     void drawAxis(QPainter& painter, const LaneGeometry& g) const;
+    void drawUncertain(QPainter& painter, const LaneGeometry& g) const;
     QString axisLabel(double unit, bool withDate) const;
     QString axisTitle() const;
     void summarise(const LaneGeometry& g, int fromColumn);
@@ -148,6 +149,10 @@ private:
     int drawnColumns_ = 0;
     std::vector<ColumnSummary> columns_;
     std::vector<bool> noData_;  // per device column, on a time axis: "bez dat"
+    // Per device column, on a time axis: its first sample came in a late tick (its time is
+    // uncertain). A late tick follows a quarter of a second without one, so in columns
+    // narrower than that its samples begin a column; a wider column may hide one.
+    std::vector<bool> uncertain_;
     Axis axis_ = Axis::Samples;
     double periodNs_ = 1e8;                     // the period estimate, on the axes that use it
     std::optional<SampleIndex> periodAtCount_;  // the samples it was estimated over

@@ -788,6 +788,39 @@ TEST(InputsTimeAxis, StretchesWithoutSamplesAreBezDatAndBetweenSamplesTheLevelHo
     }
 }
 
+// Ticks a tenth of a second apart, one of them held up for a second (late: its samples' times
+// are uncertain) in the middle.
+TEST(InputsTimeAxis, ALateTicksSamplesAreMarkedOnTheAxis) {
+    HeldInputsWindow held;
+    for (int i = 0; i < 20; ++i) {
+        held.now.monotonicMs += i == 10 ? 1000 : 100;
+        held.now.wallClockMs += i == 10 ? 1000 : 100;
+        held.tick(linesOf({i % 2, 1}));
+    }
+    ASSERT_TRUE(held.hold.inputs().timeOf(20)->uncertain);
+    ASSERT_FALSE(held.hold.inputs().timeOf(22)->uncertain);
+    LanesView& lanes = held.lanes();
+    const auto markedAt = [&](inputs_view::SampleIndex k) {
+        const QImage shown = lanes.grab().toImage();
+        const int y = int(lanes.geometry().axisTop / lanes.devicePixelRatioF()) + 1;
+        return shown.pixel(int(lanes.xOf(k)), y) == LaneColors::kUncertain;
+    };
+    // On the sample axis, which has no time, nothing is marked.
+    EXPECT_FALSE(markedAt(20));
+    held.window.findChild<QComboBox*>("axis")->setCurrentIndex(1);  // čas [s]
+    // The whole hold (a tick in a few dozen columns), and a few ticks (one in a hundred).
+    for (const bool whole : {true, false}) {
+        if (whole)
+            QTest::keyClick(&lanes, Qt::Key_F);
+        else
+            lanes.showRange(17, 25);
+        EXPECT_TRUE(markedAt(20)) << whole;
+        EXPECT_TRUE(markedAt(21)) << whole;   // the same tick
+        EXPECT_FALSE(markedAt(18)) << whole;  // the tick before, a second earlier
+        EXPECT_FALSE(markedAt(22)) << whole;  // the tick after
+    }
+}
+
 TEST(InputsTimeAxis, CursorsGiveDeltaTAndItsFrequency) {
     HeldInputsWindow held;
     tickWithPauses(held);
