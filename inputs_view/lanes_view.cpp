@@ -318,8 +318,11 @@ QString LanesView::description() const {
     const SampleIndex to = lastSampleInView();
     QString text = QString::fromUtf8("Vzorky %1 až %2 z %3.").arg(from).arg(to - 1).arg(count);
     std::optional<std::uint8_t> last;  // the last value in view, looked for a little way back
-    for (SampleIndex k = to; k > from && k + 64 > to && !last;)
-        if (const Sample s = source_.sample(--k); s.isValue) last = s.value;
+    std::array<Sample, 64> tail;
+    const SampleIndex tailFrom = to - std::min<SampleIndex>(to - from, tail.size());
+    const std::size_t read = source_.readSamples(tailFrom, std::span(tail).first(to - tailFrom));
+    for (std::size_t i = read; i > 0 && !last;)
+        if (const Sample s = tail[--i]; s.isValue) last = s.value;
     const Counts counts = source_.counts(from, to);
     QStringList inputs;
     for (int input = 0; input < 8; ++input) {

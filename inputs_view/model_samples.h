@@ -13,6 +13,9 @@ public:
 
     SampleIndex sampleCount() const override { return model_.sampleCount(); }
     Sample sample(SampleIndex k) const override { return model_.sample(k); }
+    std::size_t readSamples(SampleIndex from, std::span<Sample> out) const override {
+        return model_.readSamples(from, out);
+    }
     ColumnSummary span(SampleIndex from, SampleIndex to) const override {
         return model_.span(from, to);
     }

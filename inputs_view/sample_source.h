@@ -41,6 +41,9 @@ public:
     virtual ~SampleSource() = default;
     virtual SampleIndex sampleCount() const = 0;
     virtual Sample sample(SampleIndex k) const = 0;
+    // Samples [from, from + out.size()) in one pass through the text, for a run of them (one
+    // past the count is Sample{}); how many it read.
+    virtual std::size_t readSamples(SampleIndex from, std::span<Sample> out) const = 0;
     // What the samples [from, to) hold, exactly.
     virtual ColumnSummary span(SampleIndex from, SampleIndex to) const = 0;
     // Column c holds the samples [edges[c], edges[c + 1]); out has one column fewer than edges
