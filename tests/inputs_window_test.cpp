@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTimerEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -443,6 +444,54 @@ TEST_F(InputsFromForm1, LampsTakeATicksLinesInThatTickAndClearWithSmazatZapis) {
     QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_EQ(window.findChild<LanesView*>("lanes")->shownCount(), 0u);
     EXPECT_EQ(heading(window), QString::fromUtf8("Port je otevřen, zatím nic nepřišlo."));
+}
+
+// Counts the paint events of a window and its children.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget& window) : window_(window) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* widget = qobject_cast<QWidget*>(target))
+                if (widget == &window_ || window_.isAncestorOf(widget)) ++painted;
+        return false;
+    }
+    int painted = 0;
+
+private:
+    QWidget& window_;
+};
+
+// A pulse in one tick and a value after it, then Timer1 ticks on over an open port that
+// brings nothing: once the flash and the announcement are over, nothing is painted and no
+// timer of the window runs. (The window Form1 makes is on the system's clock: this waits for
+// its flash and its announcement to end, a second at most.)
+TEST_F(InputsFromForm1, IdleWithTheWindowOpenNothingIsPaintedAndNoTimerRuns) {
+    start();
+    form.showInputs();
+    auto& window = *form.inputsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    receive("0\r1\r0\r1\r0\r");
+    receive("3\r");
+    const auto timers = window.findChildren<QTimer*>();
+    const auto running = [&] {
+        return std::ranges::count_if(timers, [](QTimer* t) { return t->isActive(); });
+    };
+    EXPECT_GT(running(), 0) << "the flash and the announcement pending";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running() == 0; }, 5000));
+    QApplication::processEvents();
+    PaintCounter counter(window);
+    for (int tick = 0; tick < 20; ++tick) {
+        tickTimer1(form);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.painted, 0);
+    EXPECT_EQ(running(), 0);
+    // The counter counts: a line that arrives paints.
+    receive("4\r");
+    QApplication::processEvents();
+    EXPECT_GT(counter.painted, 0);
 }
 
 }  // namespace
