@@ -7,10 +7,13 @@
 # 115200-baud line rate the share of one core and the click latency (the median of RUNS runs
 # of SECONDS_PER_RUN seconds each; defaults 3 and 10), and the memory per held byte; then with
 # HOLD_GB gigabytes held (default 8; 0 leaves it out) the memory, the keys to the ends, a save
-# beside cp, and the line rate.
+# beside cp, and the line rate; and the inputs window's frames, cursor and hover updates and
+# opening with INPUTS_VIEW_SAMPLES held (default 1000000000, and a tenth of it with an edge in
+# every column; 0 leaves it out).
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing_packages xvfb xauth
 export RUNS=${RUNS:-3} SECONDS_PER_RUN=${SECONDS_PER_RUN:-10} HOLD_GB=${HOLD_GB:-8}
+export INPUTS_VIEW_SAMPLES=${INPUTS_VIEW_SAMPLES:-1000000000}
 setup_build "$REPO_ROOT/build"
 export BIN="$REPO_ROOT/build/bin"
 
@@ -38,6 +41,11 @@ platform_figures() {
     for scenario in idle empty values counter held no-cr; do whole_program "$platform" "$scenario"; done
     echo "== $platform: memory"
     QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" memory 2>/dev/null
+    if [ "$INPUTS_VIEW_SAMPLES" -gt 0 ]; then
+        echo "== $platform: the inputs window with $INPUTS_VIEW_SAMPLES samples held, then a tenth with every edge"
+        QT_QPA_PLATFORM=$platform "$BIN/inputs_view_bench" "$INPUTS_VIEW_SAMPLES" 2>/dev/null
+        QT_QPA_PLATFORM=$platform "$BIN/inputs_view_bench" $((INPUTS_VIEW_SAMPLES / 10)) edges 2>/dev/null
+    fi
     if [ "$HOLD_GB" -gt 0 ]; then
         echo "== $platform: $HOLD_GB GB held (needs three times that free in the build folder)"
         (cd "$REPO_ROOT/build" &&
