@@ -36,14 +36,7 @@ SampleIndex snapStep(SampleIndex width) {
 }  // namespace
 
 InputsModel::Parts::Parts(const reading::ReceivedLines& received, const std::string& folder)
-    : lines(received),
-      store(folder),
-      pyramid(store),
-      counters(store),
-      times(store),
-      nullDevice(openNullDevice()) {}
-
-InputsModel::Parts::~Parts() { closeNullDevice(nullDevice); }
+    : lines(received), store(folder), pyramid(store), counters(store), times(store) {}
 
 Node InputsModel::Parts::gather(SampleIndex from, SampleIndex to, TextReader& reader) const {
     Node gathered;

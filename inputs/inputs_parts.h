@@ -17,11 +17,10 @@ namespace inputs {
 
 struct InputsModel::Parts {
     Parts(const reading::ReceivedLines& received, const std::string& folder);
-    ~Parts();
     Parts(const Parts&) = delete;
     Parts& operator=(const Parts&) = delete;
 
-    TextReader reader() const { return TextReader(lines, pyramid, nullDevice); }
+    TextReader reader() const { return TextReader(lines, pyramid); }
     // What [from, to) holds, from the largest nodes that fit and the samples at its ends.
     Node gather(SampleIndex from, SampleIndex to, TextReader& reader) const;
     // The tally of the samples before `k`.
@@ -39,7 +38,6 @@ struct InputsModel::Parts {
         std::size_t firstEnd = 0, lastEnd = 0;  // of the first and the last
         std::size_t bytes = 0;
     } tickText;
-    int nullDevice;
     std::uint64_t clears = 0;  // how many times the model was cleared
 };
 

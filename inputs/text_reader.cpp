@@ -88,9 +88,9 @@ void TextReader::letGo() {
 // All the pages around what was read, a whole number of them, so that the store lets go of the
 // last one too.
 void TextReader::letGoOf(std::size_t from, std::size_t to) {
-    if (from >= to || nullDevice_ < 0) return;
-    lines_.store().writeTo(nullDevice_, from / kAround * kAround,
-                           std::min((to + kAround - 1) / kAround * kAround, lines_.size()));
+    if (from >= to) return;
+    lines_.store().letGoOfFilePages(
+        from / kAround * kAround, std::min((to + kAround - 1) / kAround * kAround, lines_.size()));
 }
 
 }  // namespace inputs

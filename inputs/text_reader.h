@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads samples back from the received text, in order from any sample on, and lets go of the
 // text's pages it read when it is done: a search over a large hold would otherwise leave the
-// whole file resident. The store lets go of the pages that a write of them reads, and a write to
-// the null device copies nothing; so its pages are let go of as the store does it, and the part
-// of the text held in memory is never touched.
+// whole file resident. The store lets them go (TextStore::letGoOfFilePages), and the part of
+// the text held in memory is never touched.
 #pragma once
 
 #include <cstddef>
@@ -18,14 +17,10 @@
 
 namespace inputs {
 
-// The null device, open for writing (-1 when it can't be).
-int openNullDevice();
-void closeNullDevice(int fd);
-
 class TextReader {
 public:
-    TextReader(const reading::ReceivedLines& lines, const Pyramid& pyramid, int nullDevice)
-        : lines_(lines), pyramid_(pyramid), nullDevice_(nullDevice) {}
+    TextReader(const reading::ReceivedLines& lines, const Pyramid& pyramid)
+        : lines_(lines), pyramid_(pyramid) {}
     ~TextReader() { letGo(); }
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -64,7 +59,6 @@ private:
 
     const reading::ReceivedLines& lines_;
     const Pyramid& pyramid_;
-    int nullDevice_;
     SampleIndex next_ = static_cast<SampleIndex>(-1);  // the sample the scanner reads next
     std::size_t offset_ = 0;                           // where in the text it reads on from
     LineScanner scanner_;

@@ -192,7 +192,6 @@ void LanesView::changed(bool onlyFollowed) {
     pictureStale_ = true;
     fullRedraw_ = fullRedraw_ || !onlyFollowed;
     showMoved();
-    emit viewChanged();
 }
 
 // While only following, what is on the screen moves with the view, so that a tick paints the

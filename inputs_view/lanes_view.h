@@ -79,7 +79,6 @@ public:
 
 signals:
     void cursorsChanged();
-    void viewChanged();
     void followingChanged(bool following);
     void showInText(SampleIndex k);
     void hovered(int input, std::optional<SampleIndex> k);  // the pointer left: no sample

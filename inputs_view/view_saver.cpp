@@ -164,6 +164,7 @@ void ViewSaver::end(const QString& problem) {
 void ViewSaver::tell(QMessageBox::Icon icon, const QString& text) {
     auto* box = new QMessageBox(icon, window_.windowTitle(), text, QMessageBox::Ok, &window_);
     box->setObjectName(QStringLiteral("saveNotice"));
+    box->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, "<b>" too
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

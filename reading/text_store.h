@@ -58,6 +58,9 @@ public:
     const Full& full() const { return full_; }
     // For what holds more beside the bytes (an index of them) and could not grow.
     void refuseForWantOfMemory() { refuse(size_, ENOMEM); }
+    // The file's pages between the two offsets leave the resident memory, for a reader that
+    // read them after they were appended; memory holding the text stays.
+    void letGoOfFilePages(std::size_t from, std::size_t to) const;
 
 private:
     bool inFile() const { return memoryFrom_ == kNone; }
@@ -68,7 +71,6 @@ private:
     bool mapMemoryUpTo(std::size_t end);
     void mapFileOverEverything();
     std::size_t refuse(std::size_t from, int error);
-    void letGoOfFilePages(std::size_t from, std::size_t to) const;
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 

@@ -59,6 +59,13 @@ std::string productAndMaker(const fs::path& usbDevice) {
     return product + " (" + maker + ")";
 }
 
+// What a ttyS is: nothing without a UART behind it, else the PC's own port or a management
+// console.
+int kindOfTtyS(const fs::path& tty) {
+    if (!hasUart(tty)) return RS232_KIND_NONE;
+    return isManagementConsole(tty) ? RS232_KIND_MANAGEMENT : RS232_KIND_BUILT_IN;
+}
+
 }  // namespace
 
 AdapterDescription identify(const std::string& device, const std::string& sysfs) {
@@ -70,8 +77,8 @@ AdapterDescription identify(const std::string& device, const std::string& sysfs)
     const fs::path tty = fs::path(sysfs) / "class/tty" / node.filename();
     if (const fs::path usb = ttyDevice(sysfs, node.filename().string()).usb; !usb.empty())
         return {RS232_KIND_USB, productAndMaker(usb)};
-    if (numberAfter(node.filename().string(), "ttyS") >= 0 && hasUart(tty))
-        return {isManagementConsole(tty) ? RS232_KIND_MANAGEMENT : RS232_KIND_BUILT_IN, {}};
+    if (numberAfter(node.filename().string(), "ttyS") >= 0)
+        if (const int kind = kindOfTtyS(tty); kind != RS232_KIND_NONE) return {kind, {}};
     if (numberAfter(node.filename().string(), "rfcomm") >= 0) return {RS232_KIND_BLUETOOTH, {}};
     return {RS232_KIND_OTHER, {}};
 }
@@ -84,8 +91,8 @@ std::vector<SerialPort> serialPorts(const std::string& sysfs, const std::string&
         const std::string name = entry.path().filename().string();
         const std::string device = dev + "/" + name;
         if (const int number = numberAfter(name, "ttyS"); number >= 0) {
-            if (hasUart(entry.path()))
-                (isManagementConsole(entry.path()) ? consoles : uarts)
+            if (const int kind = kindOfTtyS(entry.path()); kind != RS232_KIND_NONE)
+                (kind == RS232_KIND_MANAGEMENT ? consoles : uarts)
                     .push_back({number, {device, device}});
         } else if (numberAfter(name, "ttyUSB") >= 0 || numberAfter(name, "ttyACM") >= 0) {
             if (std::string socket = socketOf(entry.path()); !socket.empty())
