@@ -61,32 +61,36 @@ std::string portName(std::string name) {
     return name;
 }
 
+// The port RS232_COM<n> names, "COM12" or a device path; empty when it names none.
+std::string mappedName(std::int16_t port) {
+    return portName(environmentValue("RS232_COM" + std::to_string(port)));
+}
+
 }  // namespace
 
 // RS232_COM<n> names a COM port ("COM12") or a device path such as \\.\CNCA0; otherwise the
 // number rule gives a COM port among those present now. A port is found again by its name.
-PortDevice portDevice(std::int16_t port) {
-    if (std::string mapped = portName(environmentValue("RS232_COM" + std::to_string(port)));
-        !mapped.empty())
+PortDevice portDevice(std::int16_t port, const std::vector<SerialPort>& ports) {
+    if (const std::string mapped = mappedName(port); !mapped.empty())
         return {mapped, mapped, mapped};
-    const std::vector<SerialPort> ports = serialPorts();
     std::vector<ListedPort> present;
     for (const SerialPort& listed : ports)
         present.push_back({comNumberOf(listed.name), classOfDevice(listed.instanceId).rank});
-    const unsigned com = comNumberFor(port, present);
-    for (const SerialPort& listed : ports)
-        if (com != 0 && comNumberOf(listed.name) == com)
-            return {"COM" + std::to_string(com), "COM" + std::to_string(com), describe(listed)};
-    return {};
+    const std::string name = "COM" + std::to_string(comNumberFor(port, present));
+    const SerialPort* listed = listedAs(ports, name);
+    return listed == nullptr ? PortDevice{} : PortDevice{name, name, describe(*listed)};
 }
 
-int kindOfPort(const std::string& name) {
+// A port that RS232_COM<n> names needs no walk of the ports.
+PortDevice portDevice(std::int16_t port) {
+    return portDevice(port, mappedName(port).empty() ? serialPorts() : std::vector<SerialPort>{});
+}
+
+int kindOfPort(const std::string& name, const std::vector<SerialPort>& ports) {
     if (name.empty()) return RS232_KIND_NONE;
-    const unsigned com = comNumberOf(name);
-    if (com == 0) return RS232_KIND_OTHER;
-    for (const SerialPort& listed : serialPorts())
-        if (comNumberOf(listed.name) == com) return classOfDevice(listed.instanceId).kind;
-    return RS232_KIND_ABSENT;
+    if (comNumberOf(name) == 0) return RS232_KIND_OTHER;
+    const SerialPort* listed = listedAs(ports, name);
+    return listed == nullptr ? RS232_KIND_ABSENT : classOfDevice(listed->instanceId).kind;
 }
 
 bool isPresent(const std::string& name) { return comNumberOf(name) == 0 || isListed(name); }
@@ -110,10 +114,8 @@ OpenResult openPort(const std::string& name) {
 
 }  // namespace
 
-HANDLE openExclusive(const std::string& name, std::int16_t& failure) {
-    const OpenResult result = openWithin([name] { return openPort(name); }, kOpenBudget);
-    failure = result.failure;
-    return result.handle;
+OpenResult openExclusive(const std::string& name) {
+    return openWithin([name] { return openPort(name); }, kOpenBudget);
 }
 
 std::shared_ptr<OpenAttempt> startOpen(const std::string& name) {

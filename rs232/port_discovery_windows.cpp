@@ -26,12 +26,13 @@ std::wstring textOf(const wchar_t* data, DWORD bytes) {
     return text.substr(0, text.find(L'\0'));
 }
 
-std::vector<std::string> listedNames() {
-    std::vector<std::string> names;
+// The ports SERIALCOMM lists, by name alone.
+std::vector<SerialPort> listedPorts() {
+    std::vector<SerialPort> ports;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
         ERROR_SUCCESS)
-        return names;
+        return ports;
     for (DWORD index = 0;; ++index) {
         wchar_t valueName[256];
         wchar_t data[256];
@@ -40,10 +41,10 @@ std::vector<std::string> listedNames() {
                                              reinterpret_cast<BYTE*>(data), &dataBytes);
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status == ERROR_SUCCESS && type == REG_SZ)
-            names.push_back(utf8(textOf(data, dataBytes)));
+            ports.push_back({utf8(textOf(data, dataBytes)), {}, {}});
     }
     RegCloseKey(key);
-    return names;
+    return ports;
 }
 
 // What SetupAPI tells of a port's device.
@@ -94,23 +95,24 @@ std::vector<SerialPort> serialPorts() {
     std::map<unsigned, DeviceFacts> devices;
     addDevices(GUID_DEVCLASS_PORTS, devices);
     addDevices(GUID_DEVCLASS_MODEM, devices);  // some USB CDC adapters, Bluetooth modems
-    std::vector<SerialPort> ports;
-    for (std::string& name : listedNames()) {
-        const auto found = devices.find(comNumberOf(name));
-        DeviceFacts facts = found == devices.end() ? DeviceFacts{} : found->second;
-        ports.push_back(
-            {std::move(name), std::move(facts.friendlyName), std::move(facts.instanceId)});
-    }
+    std::vector<SerialPort> ports = listedPorts();
+    for (SerialPort& port : ports)
+        if (const auto found = devices.find(comNumberOf(port.name)); found != devices.end()) {
+            port.friendlyName = found->second.friendlyName;
+            port.instanceId = found->second.instanceId;
+        }
     return ports;
 }
 
-bool isListed(const std::string& name) {
+const SerialPort* listedAs(const std::vector<SerialPort>& ports, const std::string& name) {
     const unsigned com = comNumberOf(name);
-    const std::vector<std::string> names = listedNames();
-    return com != 0 && std::any_of(names.begin(), names.end(), [&](const std::string& listed) {
-               return comNumberOf(listed) == com;
-           });
+    if (com == 0) return nullptr;
+    const auto listed = std::ranges::find_if(
+        ports, [&](const SerialPort& port) { return comNumberOf(port.name) == com; });
+    return listed == ports.end() ? nullptr : &*listed;
 }
+
+bool isListed(const std::string& name) { return listedAs(listedPorts(), name) != nullptr; }
 
 std::string describe(const SerialPort& port) {
     if (port.friendlyName.empty()) return port.name;

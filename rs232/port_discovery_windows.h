@@ -18,7 +18,11 @@ struct SerialPort {
 // walks every port device: some milliseconds).
 std::vector<SerialPort> serialPorts();
 
-// True when SERIALCOMM lists the port called `name` ("COM12", in any case).
+// The entry of `ports` for the port called `name` ("COM12", in any case); nullptr when there is
+// none or `name` is not a COM port's.
+const SerialPort* listedAs(const std::vector<SerialPort>& ports, const std::string& name);
+
+// True when SERIALCOMM lists the port called `name`, as listedAs tells (without SetupAPI's walk).
 bool isListed(const std::string& name);
 
 // What RS232_DEVICE tells of a port: its friendly name when that names the port, as Windows'

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "device_windows.h"
 #include "line_settings_windows.h"
 #include "port_table.h"
@@ -60,9 +58,11 @@ std::int16_t configure(HANDLE handle, const LineCodes& codes) {
     return SetCommTimeouts(handle, &timeouts) ? RS232_OK : RS232_SYSTEM_ERROR;
 }
 
-// Sets up the port's newly opened `handle` with the port's settings; RS232_OK, or why not
-// (then the handle is closed).
-std::int16_t takeHandle(Port& port, HANDLE handle) {
+// Sets up the port's newly opened handle with the port's settings; RS232_OK, or why not: the
+// open's failure, or the settings' (then the handle is closed).
+std::int16_t takeOpened(Port& port, const OpenResult& opened) {
+    const HANDLE handle = opened.handle;
+    if (handle == INVALID_HANDLE_VALUE) return opened.failure;
     SetupComm(handle, kReceiveQueueBytes, 0);  // a recommendation: its failure changes nothing
     if (const std::int16_t failure = configure(handle, port.codes); failure != RS232_OK) {
         CloseHandle(handle);
@@ -70,14 +70,6 @@ std::int16_t takeHandle(Port& port, HANDLE handle) {
     }
     port.handle = handle;
     return RS232_OK;
-}
-
-// Opens the port called `name` with the port's settings; RS232_OK, or why not (then nothing
-// is left open).
-std::int16_t openDevice(Port& port, const std::string& name) {
-    std::int16_t failure = RS232_OK;
-    const HANDLE handle = openExclusive(name, failure);
-    return handle == INVALID_HANDLE_VALUE ? failure : takeHandle(port, handle);
 }
 
 }  // namespace
@@ -96,8 +88,7 @@ void rs232::lookForDevice(Port& port) {
     const std::optional<OpenResult> opened = port.reopening->wait(std::chrono::milliseconds(0));
     if (!opened) return;
     port.reopening.reset();
-    port.failure =
-        opened->handle == INVALID_HANDLE_VALUE ? opened->failure : takeHandle(port, opened->handle);
+    port.failure = takeOpened(port, *opened);
     // Listed but not yet answering, as a driver may be for a moment while its device arrives,
     // or a Bluetooth device not yet in range: still the device that went away.
     if (port.failure == RS232_NO_DEVICE || port.failure == RS232_NOT_A_SERIAL_PORT ||
@@ -138,5 +129,5 @@ bool rs232::isStillOpenOn(const Port& port, const PortDevice& device) {
 std::int16_t rs232::applySettings(Port& port) { return configure(port.handle, port.codes); }
 
 std::int16_t rs232::openOn(Port& port, const PortDevice& device) {
-    return openDevice(port, device.name);
+    return takeOpened(port, openExclusive(device.name));
 }
