@@ -1,10 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the program together in one folder that runs where it is unpacked, and writes the list
 # of its files for the uninstaller. cmake -DFOLDER= -DFILES= -DPROGRAM= -DLIBRARY= -DQT=
-# -DRUNTIME="a|b" -DREADME= -DLICENCES= -DLICENSE= -DSTRIP= [-DSIGN="sign.sh|pkcs12|password"]
-# -P assemble.cmake
+# -DRUNTIME="a;b" -DREADME= -DLICENCES= -DLICENSE= -DSTRIP= [-DSIGN="sign.sh;pkcs12;password"]
+# -P assemble.cmake (RUNTIME and SIGN are lists: the runtime's DLLs, the signing command's words)
 file(REMOVE_RECURSE "${FOLDER}")
-string(REPLACE "|" ";" RUNTIME "${RUNTIME}")
 file(COPY "${PROGRAM}" "${LIBRARY}" ${RUNTIME} "${QT}/bin/Qt6Core.dll" "${QT}/bin/Qt6Gui.dll"
      "${QT}/bin/Qt6Widgets.dll" "${README}" DESTINATION "${FOLDER}")
 file(COPY "${QT}/plugins/platforms/qwindows.dll" DESTINATION "${FOLDER}/platforms")
@@ -19,7 +18,6 @@ file(GLOB_RECURSE binaries "${FOLDER}/*.dll" "${FOLDER}/*.exe")
 execute_process(COMMAND "${STRIP}" --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
 # Our own two signed, after the strip, which would break the signature.
 if(SIGN)
-  string(REPLACE "|" ";" SIGN "${SIGN}")
   get_filename_component(program "${PROGRAM}" NAME)
   get_filename_component(library "${LIBRARY}" NAME)
   execute_process(COMMAND ${SIGN} "${FOLDER}/${program}" "${FOLDER}/${library}"
