@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The suites that the Linux build and the Windows build under Wine both run, in one list for
-# both: a suite added here runs on both platforms. tests/CMakeLists.txt checks that every
-# *_test.cpp of this folder is in one of its lists.
+# both: a suite added here runs on both platforms. The build stops on a *_test.cpp of this
+# folder that is in none of its lists.
 set(SHARED_READING_SUITES
   leading_number_test.cpp connection_start_test.cpp receive_poll_test.cpp stop_clear_exit_test.cpp
   received_lines_test.cpp)
@@ -12,6 +12,10 @@ set(SHARED_WINDOW_SUITES
   form1_test.cpp received_text_view_test.cpp screen_fit_test.cpp
   received_text_accessibility_test.cpp scroll_scale_test.cpp quiet_scroll_bar_test.cpp
   wrapped_line_test.cpp text_selection_test.cpp row_renderer_test.cpp)
+# The lists of shared suites above, which tests/windows takes from this folder.
+set(SHARED_SUITE_LISTS SHARED_READING_SUITES SHARED_INPUTS_SUITES SHARED_EXPORT_SUITES
+                       SHARED_INPUTS_WINDOW_SUITES SHARED_WINDOW_SUITES)
+
 # The suites that only the Linux build runs: they need a pseudo-terminal, fork, /proc, flock,
 # Linux's address-space limits, Linux tools to read back what they write, or the Linux library.
 set(LINUX_ONLY_SUITES
@@ -23,13 +27,14 @@ set(LINUX_ONLY_SUITES
   csv_export_test.cpp export_write_failure_test.cpp vcd_export_test.cpp
   text_view_against_qt_test.cpp)
 
+set(listed)
+foreach(list_name IN LISTS SHARED_SUITE_LISTS ITEMS LINUX_ONLY_SUITES)
+  list(APPEND listed ${${list_name}})
+endforeach()
 file(GLOB suites RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_LIST_DIR}/*_test.cpp)
 foreach(suite IN LISTS suites)
-  if(NOT suite IN_LIST SHARED_READING_SUITES AND NOT suite IN_LIST SHARED_INPUTS_SUITES AND
-     NOT suite IN_LIST SHARED_EXPORT_SUITES AND NOT suite IN_LIST SHARED_WINDOW_SUITES AND
-     NOT suite IN_LIST SHARED_INPUTS_WINDOW_SUITES AND
-     NOT suite IN_LIST LINUX_ONLY_SUITES)
+  if(NOT suite IN_LIST listed)
     message(FATAL_ERROR "tests/${suite} is in no list of tests/shared_suites.cmake: add it to "
                         "the shared suites, or to the Linux-only ones")
   endif()
