@@ -113,8 +113,9 @@ Form1::Form1(hold::ReceivedHold& hold, reading::SerialLine& line, reading::Clock
     constexpr int kBorder = 4;
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QMargins frame(kBorder, titleBar + kBorder, kBorder, kBorder);
-    setGeometry(keptOnScreen(twipsToPixels(kClientLeft, kClientTop, kClientWidth, kClientHeight),
-                             frame, screen()->availableGeometry()));
+    setGeometry(
+        on_screen::keptOnScreen(twipsToPixels(kClientLeft, kClientTop, kClientWidth, kClientHeight),
+                                frame, screen()->availableGeometry()));
     buildControls();
     wireEvents();
     text4_->setFocus();
@@ -128,7 +129,7 @@ void Form1::buildControls() {
     frame1->setGeometry(twipsToPixels(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight));
 
     std::vector<std::pair<int, QWidget*>> byTabIndex;
-    auto* shownToolTips = new ShownToolTips(this);
+    auto* shownToolTips = new on_screen::ShownToolTips(this);
     for (const ControlRow& row : controlTable()) {
         QWidget* control = makeControl(row, hold_.lines(), frame1);
         control->setObjectName(fromUtf8(row.name));
@@ -251,7 +252,8 @@ void Form1::showEvent(QShowEvent* event) {
     const QRect client = geometry(), whole = frameGeometry();
     const QMargins frame(client.left() - whole.left(), client.top() - whole.top(),
                          whole.right() - client.right(), whole.bottom() - client.bottom());
-    if (!frame.isNull()) setGeometry(keptOnScreen(client, frame, screen()->availableGeometry()));
+    if (!frame.isNull())
+        setGeometry(on_screen::keptOnScreen(client, frame, screen()->availableGeometry()));
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

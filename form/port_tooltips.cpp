@@ -40,8 +40,8 @@ bool PortTooltips::eventFilter(QObject* watched, QEvent* event) {
             combo_->setItemData(i, describe(combo_->itemText(i), false), Qt::ToolTipRole);
     else if (event->type() == QEvent::ToolTip && watched == entries_) {
         const auto& help = static_cast<const QHelpEvent&>(*event);
-        showToolTip(help, entries_,
-                    combo_->view()->indexAt(help.pos()).data(Qt::ToolTipRole).toString());
+        on_screen::showToolTip(
+            help, entries_, combo_->view()->indexAt(help.pos()).data(Qt::ToolTipRole).toString());
         return true;
     }
     return false;

@@ -21,9 +21,10 @@ void StatusLabel::showStatus(const QString& status) {
 }
 
 void StatusLabel::explain(const QString& explanation) {
-    const bool shown = QToolTip::isVisible() && QToolTip::text() == shownToolTip(toolTip());
+    const bool shown =
+        QToolTip::isVisible() && QToolTip::text() == on_screen::shownToolTip(toolTip());
     setToolTip(explanation);
-    if (shown) QToolTip::showText(QCursor::pos(), shownToolTip(explanation), this);
+    if (shown) QToolTip::showText(QCursor::pos(), on_screen::shownToolTip(explanation), this);
 }
 
 }  // namespace form

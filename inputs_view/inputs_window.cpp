@@ -169,7 +169,8 @@ void InputsWindow::showBeside(const QWidget& form) {
         const QRect client = form.geometry(), whole = form.frameGeometry();
         const QMargins frame(client.left() - whole.left(), client.top() - whole.top(),
                              whole.right() - client.right(), whole.bottom() - client.bottom());
-        setGeometry(placedBeside(whole, kSize, frame, form.screen()->availableGeometry()));
+        setGeometry(placedBeside(whole, kSize, minimumSizeHint(), frame,
+                                 form.screen()->availableGeometry()));
     }
     show();
     raise();

@@ -6,9 +6,10 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "shown_tool_tips.h"
 
 namespace inputs_view {
 
@@ -95,8 +96,8 @@ void Lamp::paintEvent(QPaintEvent*) {
 
 bool Lamp::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && toolTipSource_) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTipSource_(input_),
-                           this);
+        on_screen::showToolTip(static_cast<const QHelpEvent&>(*event), this,
+                               toolTipSource_(input_));
         return true;
     }
     return QWidget::event(event);

@@ -444,7 +444,7 @@ TEST(ShownToolTip, WrapsAtSeventyCharactersAndShowsTheTextAsItIs) {
     // The lines shown, each ending in "|".
     const auto shown = [](const QString& plain) {
         QTextDocument document;
-        document.setHtml(form::shownToolTip(plain));
+        document.setHtml(on_screen::shownToolTip(plain));
         return (document.toPlainText().replace(u'\n', u'|') + u'|').toStdString();
     };
     EXPECT_EQ(
@@ -486,7 +486,7 @@ TEST_F(Form1Test, LongTooltipsWrapAndNamesFromOutsideShowAsTheyAre) {
     auto* save = control<QPushButton>("Command5");
     const QStringList lines = pointAt(save);
     ASSERT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), form::shownToolTip(save->toolTip()));
+    EXPECT_EQ(QToolTip::text(), on_screen::shownToolTip(save->toolTip()));
     EXPECT_GT(lines.size(), 3);
     for (const QString& line : lines) EXPECT_LE(line.size(), 70) << line.toStdString();
     const QString file = QString::fromStdString((folder / "DATA.TXT").string());
@@ -514,7 +514,7 @@ TEST_F(Form1Test, LongTooltipsWrapAndNamesFromOutsideShowAsTheyAre) {
     QHelpEvent help(QEvent::ToolTip, first.center(), list->viewport()->mapToGlobal(first.center()));
     QCoreApplication::sendEvent(list->viewport(), &help);
     EXPECT_EQ(QToolTip::text(),
-              form::shownToolTip(QString::fromUtf8("COM1: <b>adaptér</b> & spol.")));
+              on_screen::shownToolTip(QString::fromUtf8("COM1: <b>adaptér</b> & spol.")));
     QToolTip::hideText();
     combo1->hidePopup();
 }
@@ -570,7 +570,7 @@ TEST_F(Form1Test, TheStatusTooltipCountsWhatHasCome) {
     line.codes = {'4', '2', 13};
     tick();
     EXPECT_TRUE(label1->toolTip().endsWith(QString::fromUtf8("Přijato od startu: 3 bajty.")));
-    EXPECT_EQ(QToolTip::text(), form::shownToolTip(label1->toolTip()));
+    EXPECT_EQ(QToolTip::text(), on_screen::shownToolTip(label1->toolTip()));
     QToolTip::hideText();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(label1)->text(QAccessible::Description),
               label1->toolTip());

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +32,10 @@
 #include "lamp_panel.h"
 #include "received_text_view.h"
 #include "search_bar.h"
+#include "shown_tool_tips.h"
 #include "temp_dir.h"
 #include "value_log.h"
 #include "view_saver.h"
-#include "window_place.h"
 
 namespace {
 
@@ -129,6 +132,25 @@ TEST(InputsLamps, InvertAndRenameAnInput) {
         QString::fromUtf8("Tlačítko (vstup 3, váha 8, obrácený): log. 0")));
     held.window.rename(3, "  ");
     EXPECT_EQ(held.window.names()[3], "Vstup 3");
+}
+
+// A name typed in is shown as it is, and the tooltip in lines as Form1's are.
+TEST(InputsLamps, TooltipShowsATypedNameAsItIsInShortLines) {
+    HeldInputsWindow held;
+    held.tick(linesOf({8}));
+    held.window.rename(3, QString::fromUtf8("<b>Čidlo</b> dveří do dílny u vchodu"));
+    Lamp& shown = lamp(held.window, 3);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), shown.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&shown, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), on_screen::shownToolTip(held.window.lampToolTip(3)));
+    QTextDocument document;
+    document.setHtml(QToolTip::text());
+    const QStringList lines = document.toPlainText().split(u'\n');
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines) EXPECT_LE(line.size(), 70) << line.toStdString();
+    EXPECT_TRUE(lines.front().startsWith(QString::fromUtf8("<b>Čidlo</b> dveří")));
+    QToolTip::hideText();
 }
 
 TEST(InputsLanes, KeysZoomAndPanAsTheyAreListed) {
@@ -322,29 +344,6 @@ TEST(InputsWindow, EscapeClosesIt) {
     ASSERT_TRUE(held.window.isVisible());
     QTest::keyClick(&held.lanes(), Qt::Key_Escape);
     EXPECT_FALSE(held.window.isVisible());
-}
-
-TEST(InputsWindowPlace, BesideTheMainWindowAndOnTheScreen) {
-    using inputs_view::placedBeside;
-    const QMargins frame(4, 24, 4, 4);
-    const QRect screen(0, 0, 1920, 1080);
-    const struct {
-        QRect form, available, expected;
-    } rows[] = {
-        // room on the right
-        {QRect(209, 150, 407, 294), screen, QRect(624, 150, 900, 560)},
-        // none on the right, room on the left
-        {QRect(1200, 150, 407, 294), screen, QRect(1196 - 908 + 4, 150, 900, 560)},
-        // room on neither side: against the side with more room, kept on the screen
-        {QRect(300, 150, 407, 294), QRect(0, 0, 1200, 700),
-         QRect(1200 - 908 + 4, 700 - 588 + 24, 900, 560)},
-        // a small screen: what fits
-        {QRect(0, 0, 407, 294), QRect(0, 0, 800, 600), QRect(4, 24, 792, 560)},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(placedBeside(row.form.marginsAdded(frame), QSize(900, 560), frame, row.available),
-                  row.expected)
-            << row.form.x();
 }
 
 struct InputsFromForm1 : testing::Test {

@@ -20,7 +20,7 @@ TEST(ScreenFit, TheTablePositionMovesOnlyAsFarAsTheScreenNeeds) {
         {"a second screen to the right", QRect(1280, 0, 1920, 1080), QRect(1280, 150, 407, 294)},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(form::keptOnScreen(table, frame, row.available), row.expected) << row.name;
+        EXPECT_EQ(on_screen::keptOnScreen(table, frame, row.available), row.expected) << row.name;
 }
 
 }  // namespace

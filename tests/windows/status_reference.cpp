@@ -49,7 +49,8 @@ bool waitFor(Condition done) {
 QLabel* toolTipShowing(const QString& plain) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->inherits("QTipLabel") && widget->isVisible())
-            if (auto* tip = qobject_cast<QLabel*>(widget); tip->text() == form::shownToolTip(plain))
+            if (auto* tip = qobject_cast<QLabel*>(widget);
+                tip->text() == on_screen::shownToolTip(plain))
                 return tip;
     return nullptr;
 }

@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-namespace form {
+namespace on_screen {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool ShownToolTips::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-}  // namespace form
+}  // namespace on_screen

@@ -11,7 +11,7 @@
 class QHelpEvent;
 class QWidget;
 
-namespace form {
+namespace on_screen {
 
 // The longest line, in characters, that a shown tooltip has.
 inline constexpr qsizetype kToolTipLineLength = 70;
@@ -35,4 +35,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace form
+}  // namespace on_screen

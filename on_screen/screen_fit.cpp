@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace form {
+namespace on_screen {
 
 QRect keptOnScreen(QRect client, QMargins frame, QRect available) {
     const QRect whole = client.marginsAdded(frame);
@@ -14,4 +14,4 @@ QRect keptOnScreen(QRect client, QMargins frame, QRect available) {
     return client.translated(left - whole.left(), top - whole.top());
 }
 
-}  // namespace form
+}  // namespace on_screen

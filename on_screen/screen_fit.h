@@ -5,11 +5,11 @@
 #include <QMargins>
 #include <QRect>
 
-namespace form {
+namespace on_screen {
 
 // `client` moved as little as needed for it and its `frame` to lie within `available`; when
 // the window is larger than that, its frame's top left corner stays on the screen, so that the
 // title bar can still be grabbed.
 QRect keptOnScreen(QRect client, QMargins frame, QRect available);
 
-}  // namespace form
+}  // namespace on_screen
