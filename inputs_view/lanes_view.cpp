@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lanes_view.h"
 
-#include "figures.h"
+#include "lane_axis.h"
 
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,14 +22,6 @@ constexpr int kSnapPixels = 5;
 constexpr int kDragPixels = 4;
 constexpr double kOneToOnePixels = 8;
 constexpr double kMostPixelsPerSample = 16;
-
-// A step of 1, 2 or 5 times a power of ten, at least `least`.
-double niceStep(double least) {
-    const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1e-9))));
-    for (const double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= least) return factor * power;
-    return 10 * power;
-}
 
 }  // namespace
 
@@ -211,6 +202,7 @@ void LanesView::showMoved() {
             xOf(shownCount_ > 0 ? shownCount_ - 1 : 0) - 1 / perColumn_ / scale;
         const int from = std::max(plotLeft, static_cast<int>(std::floor(lastShown)) - 2);
         update(QRect(from, 0, width() - from, height()));
+        updateAxis();
     } else {
         update();
     }
@@ -527,113 +519,6 @@ void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
         if (!in) run = 0;
     }
     drawAxis(painter, g);
-}
-
-QString LanesView::axisTitle() const {
-    switch (axis_) {
-        case Axis::Samples: return QString::fromUtf8("vzorek č.");
-        case Axis::Seconds: return QString::fromUtf8("čas [s]");
-        case Axis::TimeOfDay: return QString::fromUtf8("čas dne");
-        case Axis::SamplePeriod:
-            return QString::fromUtf8("× perioda %1 s").arg(czechNumber(unitsPerSample() / 1e9, 3));
-    }
-    return {};
-}
-
-// A label at `unit` along the axis.
-QString LanesView::axisLabel(double unit, bool withDate) const {
-    switch (axis_) {
-        case Axis::Samples: return QString::number(qulonglong(unit));
-        case Axis::SamplePeriod: return czechNumber(unit * unitsPerSample() / 1e9, 2);
-        case Axis::Seconds: return czechNumber(unit / 1e9, perColumn_ * 90 < 1e9 ? 2 : 0);
-        case Axis::TimeOfDay: {
-            // The time of day of the sample there, moved back by how far it lies after `unit`.
-            const SampleIndex k = std::min(firstAtOrAfter(unit), countOnAxis() - 1);
-            const auto time = source_.timeOf(k);
-            if (!time) return {};
-            const auto at = QDateTime::fromMSecsSinceEpoch(
-                (time->wallClockNs - (time->sinceFirstNs - std::int64_t(unit))) / 1'000'000);
-            return at.toString(withDate ? QStringLiteral("d. M. HH:mm:ss")
-                                        : QStringLiteral("HH:mm:ss"));
-        }
-    }
-    return {};
-}
-
-// The axis under the lanes, its labels at steps of at least 100 pixels, and the reception's
-// starts, stops and lost devices, and the late ticks' samples, marked on it.
-void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
-    const qreal scale = devicePixelRatioF();
-    const double axisTop = g.axisTop / scale, left = g.left / scale;
-    painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
-    painter.drawText(QRectF(2, axisTop, left - 4, height() - axisTop),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
-    if (countOnAxis() == 0) return;
-    const double unitsPerPixel = perColumn_ * scale;
-    double step = niceStep(100 * unitsPerPixel);
-    if (axis_ == Axis::SamplePeriod)
-        step = niceStep(100 * unitsPerPixel * unitsPerSample()) / unitsPerSample();
-    const double end = first_ + g.columns() * perColumn_;
-    const bool acrossMidnight = axis_ == Axis::TimeOfDay &&
-                                axisLabel(first_, true).section(u' ', 0, 1) !=
-                                    axisLabel(std::min(end, extent()), true).section(u' ', 0, 1);
-    const auto xAt = [&](double unit) { return left + (unit - first_) / perColumn_ / scale; };
-    // From a step before the view to one after it, for the labels that reach into it, and
-    // within the columns, which move while following.
-    painter.save();
-    painter.setClipRect(QRectF(left, axisTop, width() - left, height() - axisTop),
-                        Qt::IntersectClip);
-    for (double unit = std::ceil(first_ / step) * step - step; unit < end + step; unit += step) {
-        const double x = xAt(unit);
-        painter.drawLine(QLineF(x, axisTop, x, axisTop + 5));
-        painter.drawText(QRectF(x - 70, axisTop + 5, 140, height() - axisTop - 5),
-                         Qt::AlignHCenter | Qt::AlignTop, axisLabel(unit, acrossMidnight));
-    }
-    painter.restore();
-    // Marks stay within the columns, which move while following: none is left behind.
-    painter.save();
-    painter.setClipRect(QRectF(left, 0, width() - left, height()), Qt::IntersectClip);
-    drawUncertain(painter, g);
-    for (const inputs::Event& event : source_.events()) {
-        double unit = double(event.at);
-        if (timed()) {
-            const auto at = source_.sinceFirstNs(event.stamp.monotonicNs);
-            if (!at) continue;
-            unit = double(*at);
-        }
-        const double x = xAt(unit);
-        if (x > width()) continue;  // one left of the columns may have its words in them
-        const bool start = event.kind == inputs::Event::Kind::Start;
-        painter.setPen(QPen(start ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
-        painter.drawLine(QLineF(x, 0, x, axisTop));
-        painter.drawText(QPointF(x + 3, axisTop - 4),
-                         start                                     ? QStringLiteral("Start")
-                         : event.kind == inputs::Event::Kind::Stop ? QStringLiteral("Stop")
-                         : event.kind == inputs::Event::Kind::DeviceLost
-                             ? QString::fromUtf8("odpojeno")
-                             : QString::fromUtf8("posun hodin"));
-    }
-    painter.restore();
-}
-
-// A short bar along the axis's top over each run of columns whose samples' times are uncertain,
-// at least a few pixels wide so that one column's shows.
-void LanesView::drawUncertain(QPainter& painter, const LaneGeometry& g) const {
-    if (!timed()) return;
-    const qreal scale = devicePixelRatioF();
-    const auto logical = [scale](double device) { return device / scale; };
-    for (std::size_t c = 1, run = 0; c + 1 <= uncertain_.size(); ++c) {
-        const bool in = c + 1 < uncertain_.size() && uncertain_[c];
-        if (in) ++run;
-        if (!in && run > 0) {
-            const double from = logical(g.left + double(c - 1 - run));
-            const double width = std::max(logical(double(run)), 3.0);
-            painter.fillRect(
-                QRectF(from + logical(double(run)) / 2 - width / 2, logical(g.axisTop), width, 4),
-                QColor::fromRgb(LaneColors::kUncertain));
-        }
-        if (!in) run = 0;
-    }
 }
 
 void LanesView::drawMarks(QPainter& painter, const LaneGeometry& g) const {

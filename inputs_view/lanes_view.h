@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "lane_axis.h"
 #include "lane_picture.h"
 #include "sample_source.h"
 
@@ -67,6 +68,8 @@ public:
     double xOf(SampleIndex k) const;
     // The input lane at logical y, -1 for none.
     int inputAt(int y) const;
+    // The ticks on the axis in view, with their labels.
+    std::vector<AxisTick> axisTicks() const;
     // For screen readers: the range in view, and per input its level at the view's end and its
     // changes in it.
     QString description() const;
@@ -107,6 +110,8 @@ private:
     void estimatePeriod();
     void summariseTimed(const LaneGeometry& g);
     void drawAxis(QPainter& painter, const LaneGeometry& g) const;
+    // Repaints the axis under the columns, whose labels at the ends do not move with them.
+    void updateAxis();
     void drawUncertain(QPainter& painter, const LaneGeometry& g) const;
     QString axisLabel(double unit, bool withDate) const;
     QString axisTitle() const;

@@ -7,7 +7,8 @@ set(SHARED_READING_SUITES
   received_lines_test.cpp)
 set(SHARED_INPUTS_SUITES inputs_model_test.cpp inputs_time_test.cpp)
 set(SHARED_EXPORT_SUITES csv_field_test.cpp export_file_test.cpp export_model_source_test.cpp)
-set(SHARED_INPUTS_WINDOW_SUITES inputs_window_test.cpp lanes_picture_test.cpp window_place_test.cpp)
+set(SHARED_INPUTS_WINDOW_SUITES inputs_window_test.cpp lanes_picture_test.cpp window_place_test.cpp
+  lane_axis_test.cpp)
 set(SHARED_WINDOW_SUITES
   form1_test.cpp received_text_view_test.cpp screen_fit_test.cpp
   received_text_accessibility_test.cpp scroll_scale_test.cpp quiet_scroll_bar_test.cpp

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The axis under the lanes, drawn over the lanes' picture: its title, ticks and labels, and the
+// reception's events and the late ticks' samples marked on it.
+#include "lane_axis.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "figures.h"
+#include "lanes_view.h"
+
+namespace inputs_view {
+
+namespace {
+
+constexpr double kTickLength = 5;
+constexpr double kLabelGap = 8;  // the least room between two labels
+constexpr double kEdgeRoom = 2;  // between a label and the columns' ends
+
+// A step of 1, 2 or 5 times a power of ten, at least `least`.
+double niceStep(double least) {
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1e-9))));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= least) return factor * power;
+    return 10 * power;
+}
+
+}  // namespace
+
+std::vector<std::optional<double>> labelLefts(std::span<const double> ticks,
+                                              std::span<const double> widths, double left,
+                                              double right, double gap) {
+    std::vector<std::optional<double>> lefts(ticks.size());
+    std::optional<std::size_t> previous;  // the last label kept
+    bool previousMoved = false;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double centred = ticks[i] - widths[i] / 2;
+        const double at = std::max(left, std::min(centred, right - widths[i]));
+        const bool moved = at != centred;
+        if (previous && at < *lefts[*previous] + widths[*previous] + gap) {
+            if (!previousMoved || moved) continue;
+            lefts[*previous].reset();  // a centred label before one moved in from the end
+        }
+        lefts[i] = at;
+        previous = i;
+        previousMoved = moved;
+    }
+    return lefts;
+}
+
+QString LanesView::axisTitle() const {
+    switch (axis_) {
+        case Axis::Samples: return QString::fromUtf8("vzorek č.");
+        case Axis::Seconds: return QString::fromUtf8("čas [s]");
+        case Axis::TimeOfDay: return QString::fromUtf8("čas dne");
+        case Axis::SamplePeriod:
+            return QString::fromUtf8("× perioda %1 s").arg(czechNumber(unitsPerSample() / 1e9, 3));
+    }
+    return {};
+}
+
+// A label at `unit` along the axis.
+QString LanesView::axisLabel(double unit, bool withDate) const {
+    switch (axis_) {
+        case Axis::Samples: return QString::number(qulonglong(unit));
+        case Axis::SamplePeriod: return czechNumber(unit * unitsPerSample() / 1e9, 2);
+        case Axis::Seconds: return czechNumber(unit / 1e9, perColumn_ * 90 < 1e9 ? 2 : 0);
+        case Axis::TimeOfDay: {
+            // The time of day of the sample there, moved back by how far it lies after `unit`.
+            const SampleIndex k = std::min(firstAtOrAfter(unit), countOnAxis() - 1);
+            const auto time = source_.timeOf(k);
+            if (!time) return {};
+            const auto at = QDateTime::fromMSecsSinceEpoch(
+                (time->wallClockNs - (time->sinceFirstNs - std::int64_t(unit))) / 1'000'000);
+            return at.toString(withDate ? QStringLiteral("d. M. HH:mm:ss")
+                                        : QStringLiteral("HH:mm:ss"));
+        }
+    }
+    return {};
+}
+
+std::vector<AxisTick> LanesView::axisTicks() const {
+    if (countOnAxis() == 0) return {};
+    const qreal scale = devicePixelRatioF();
+    const LaneGeometry g = geometry();
+    const double left = g.left / scale;
+    const double unitsPerPixel = perColumn_ * scale;
+    double step = niceStep(100 * unitsPerPixel);
+    if (axis_ == Axis::SamplePeriod)
+        step = niceStep(100 * unitsPerPixel * unitsPerSample()) / unitsPerSample();
+    const double end = first_ + g.columns() * perColumn_;
+    const bool acrossMidnight = axis_ == Axis::TimeOfDay &&
+                                axisLabel(first_, true).section(u' ', 0, 1) !=
+                                    axisLabel(std::min(end, extent()), true).section(u' ', 0, 1);
+    std::vector<AxisTick> ticks;
+    std::vector<double> xs, widths;
+    const QFontMetricsF metrics(font());
+    for (double unit = std::ceil(first_ / step) * step; unit < end; unit += step) {
+        const double x = left + (unit - first_) / perColumn_ / scale;
+        if (x > width()) break;
+        ticks.push_back({x, axisLabel(unit, acrossMidnight), std::nullopt});
+        xs.push_back(x);
+        widths.push_back(metrics.horizontalAdvance(ticks.back().text));
+    }
+    const auto lefts = labelLefts(xs, widths, left + kEdgeRoom, width() - kEdgeRoom, kLabelGap);
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        if (lefts[i] && !ticks[i].text.isEmpty())
+            ticks[i].label =
+                QRectF(*lefts[i], g.axisTop / scale + kTickLength, widths[i], metrics.height());
+    return ticks;
+}
+
+// The axis under the lanes, and the reception's starts, stops and lost devices, and the late
+// ticks' samples, marked on it.
+void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
+    const qreal scale = devicePixelRatioF();
+    const double axisTop = g.axisTop / scale, left = g.left / scale;
+    painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
+    painter.drawText(QRectF(2, axisTop, left - 4, height() - axisTop),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
+    if (countOnAxis() == 0) return;
+    for (const AxisTick& tick : axisTicks()) {
+        painter.drawLine(QLineF(tick.x, axisTop, tick.x, axisTop + kTickLength));
+        if (tick.label) painter.drawText(*tick.label, Qt::AlignLeft | Qt::AlignTop, tick.text);
+    }
+    const auto xAt = [&](double unit) { return left + (unit - first_) / perColumn_ / scale; };
+    // Marks stay within the columns, which move while following: none is left behind.
+    painter.save();
+    painter.setClipRect(QRectF(left, 0, width() - left, height()), Qt::IntersectClip);
+    drawUncertain(painter, g);
+    for (const inputs::Event& event : source_.events()) {
+        double unit = double(event.at);
+        if (timed()) {
+            const auto at = source_.sinceFirstNs(event.stamp.monotonicNs);
+            if (!at) continue;
+            unit = double(*at);
+        }
+        const double x = xAt(unit);
+        if (x > width()) continue;  // one left of the columns may have its words in them
+        const bool start = event.kind == inputs::Event::Kind::Start;
+        painter.setPen(QPen(start ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
+        painter.drawLine(QLineF(x, 0, x, axisTop));
+        painter.drawText(QPointF(x + 3, axisTop - 4),
+                         start                                     ? QStringLiteral("Start")
+                         : event.kind == inputs::Event::Kind::Stop ? QStringLiteral("Stop")
+                         : event.kind == inputs::Event::Kind::DeviceLost
+                             ? QString::fromUtf8("odpojeno")
+                             : QString::fromUtf8("posun hodin"));
+    }
+    painter.restore();
+}
+
+void LanesView::updateAxis() {
+    const qreal scale = devicePixelRatioF();
+    const LaneGeometry g = geometry();
+    const int left = static_cast<int>(std::floor(g.left / scale));
+    const int top = static_cast<int>(std::floor(g.axisTop / scale));
+    update(QRect(left, top, width() - left, height() - top));
+}
+
+// A short bar along the axis's top over each run of columns whose samples' times are uncertain,
+// at least a few pixels wide so that one column's shows.
+void LanesView::drawUncertain(QPainter& painter, const LaneGeometry& g) const {
+    if (!timed()) return;
+    const qreal scale = devicePixelRatioF();
+    const auto logical = [scale](double device) { return device / scale; };
+    for (std::size_t c = 1, run = 0; c + 1 <= uncertain_.size(); ++c) {
+        const bool in = c + 1 < uncertain_.size() && uncertain_[c];
+        if (in) ++run;
+        if (!in && run > 0) {
+            const double from = logical(g.left + double(c - 1 - run));
+            const double width = std::max(logical(double(run)), 3.0);
+            painter.fillRect(
+                QRectF(from + logical(double(run)) / 2 - width / 2, logical(g.axisTop), width, 4),
+                QColor::fromRgb(LaneColors::kUncertain));
+        }
+        if (!in) run = 0;
+    }
+}
+
+}  // namespace inputs_view
