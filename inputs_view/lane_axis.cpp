@@ -56,7 +56,7 @@ QString LanesView::axisTitle() const {
         case Axis::Seconds: return QString::fromUtf8("čas [s]");
         case Axis::TimeOfDay: return QString::fromUtf8("čas dne");
         case Axis::SamplePeriod:
-            return QString::fromUtf8("× perioda %1 s").arg(czechNumber(unitsPerSample() / 1e9, 3));
+            return QString::fromUtf8("× perioda %1 s").arg(czechNumber(periodNs_ / 1e9, 3));
     }
     return {};
 }
@@ -65,7 +65,7 @@ QString LanesView::axisTitle() const {
 QString LanesView::axisLabel(double unit, bool withDate) const {
     switch (axis_) {
         case Axis::Samples: return QString::number(qulonglong(unit));
-        case Axis::SamplePeriod: return czechNumber(unit * unitsPerSample() / 1e9, 2);
+        case Axis::SamplePeriod: return czechNumber(unit * periodNs_ / 1e9, 2);
         case Axis::Seconds: return czechNumber(unit / 1e9, perColumn_ * 90 < 1e9 ? 2 : 0);
         case Axis::TimeOfDay: {
             // The time of day of the sample there, moved back by how far it lies after `unit`.
@@ -88,8 +88,7 @@ std::vector<AxisTick> LanesView::axisTicks() const {
     const double left = g.left / scale;
     const double unitsPerPixel = perColumn_ * scale;
     double step = niceStep(100 * unitsPerPixel);
-    if (axis_ == Axis::SamplePeriod)
-        step = niceStep(100 * unitsPerPixel * unitsPerSample()) / unitsPerSample();
+    if (axis_ == Axis::SamplePeriod) step = niceStep(100 * unitsPerPixel * periodNs_) / periodNs_;
     const double end = first_ + g.columns() * perColumn_;
     const bool acrossMidnight = axis_ == Axis::TimeOfDay &&
                                 axisLabel(first_, true).section(u' ', 0, 1) !=

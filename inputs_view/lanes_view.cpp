@@ -42,7 +42,7 @@ SampleIndex LanesView::countOnAxis() const {
     return timed() ? std::min(shownCount(), source_.stampedCount()) : shownCount();
 }
 
-double LanesView::unitsPerSample() const { return axis_ == Axis::Samples ? 1 : periodNs_; }
+double LanesView::unitsPerSample() const { return timed() ? periodNs_ : 1; }
 
 // Asked again once the hold has grown by a sixteenth, or 1024 samples, since: the model reads
 // the text for it.

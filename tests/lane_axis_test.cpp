@@ -83,6 +83,14 @@ TEST_F(AxisInView, EveryLabelLiesWithinTheColumnsAndIsAllThatIsPaintedThere) {
                     << where << ": " << tick.text.toStdString() << " at " << tick.label->left()
                     << " to " << tick.label->right() << " of " << left << " to " << lanes.width();
                 EXPECT_GT(tick.label->left(), lastRight) << where << ": overlaps";
+                // Near the hold, 3000 samples over 30 s: a view may reach past its end.
+                if (axis != LanesView::Axis::TimeOfDay) {
+                    bool number = false;
+                    const double value = QString(tick.text).replace(u',', u'.').toDouble(&number);
+                    EXPECT_TRUE(number) << where << ": " << tick.text.toStdString();
+                    EXPECT_LE(value, axis == LanesView::Axis::Samples ? 6000 : 60)
+                        << where << ": " << tick.text.toStdString();
+                }
                 lastRight = tick.label->right();
             }
             // Under the ticks' marks, the ink of the axis's columns lies in the labels.
