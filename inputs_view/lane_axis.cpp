@@ -41,7 +41,7 @@ std::vector<std::optional<double>> labelLefts(std::span<const double> ticks,
         const bool moved = at != centred;
         if (previous && at < *lefts[*previous] + widths[*previous] + gap) {
             if (!previousMoved || moved) continue;
-            lefts[*previous].reset();  // a centred label before one moved in from the end
+            lefts[*previous].reset();  // one moved in at the left end gives way to a centred one
         }
         lefts[i] = at;
         previous = i;
@@ -137,16 +137,21 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
             unit = double(*at);
         }
         const double x = xAt(unit);
-        if (x > width()) continue;  // one left of the columns may have its words in them
         const bool start = event.kind == inputs::Event::Kind::Start;
+        const bool ends = event.kind == inputs::Event::Kind::Stop ||
+                          event.kind == inputs::Event::Kind::DeviceLost;
+        const QString word = start                                     ? QStringLiteral("Start")
+                             : event.kind == inputs::Event::Kind::Stop ? QStringLiteral("Stop")
+                             : ends ? QString::fromUtf8("odpojeno")
+                                    : QString::fromUtf8("posun hodin");
+        // An end's word before its line, over the samples it ends: followed, the line is at the
+        // columns' right end (or just past it), where a word after it would be cut off.
+        const double wordX = ends ? x - 3 - painter.fontMetrics().horizontalAdvance(word) : x + 3;
+        // None of one past the columns shows; one left of them may have its words in them.
+        if (std::min(x, wordX) > width()) continue;
         painter.setPen(QPen(start ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
         painter.drawLine(QLineF(x, 0, x, axisTop));
-        painter.drawText(QPointF(x + 3, axisTop - 4),
-                         start                                     ? QStringLiteral("Start")
-                         : event.kind == inputs::Event::Kind::Stop ? QStringLiteral("Stop")
-                         : event.kind == inputs::Event::Kind::DeviceLost
-                             ? QString::fromUtf8("odpojeno")
-                             : QString::fromUtf8("posun hodin"));
+        painter.drawText(QPointF(wordX, axisTop - 4), word);
     }
     painter.restore();
 }

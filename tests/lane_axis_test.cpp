@@ -111,4 +111,20 @@ TEST_F(AxisInView, EveryLabelLiesWithinTheColumnsAndIsAllThatIsPaintedThere) {
     }
 }
 
+// Followed, a Stop's line is at the columns' right end: its word goes before it.
+TEST_F(AxisInView, AStopAtTheEndSaysSoWithinTheColumns) {
+    held.hold.receptionChanged({reading::ReceptionEvent::Kind::Stopped, held.stamp(), 0});
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_End);
+    const qreal scale = lanes.devicePixelRatioF();
+    const QImage shown = lanes.grab().toImage();
+    const int axisTop = lanes.geometry().axisTop;
+    ASSERT_GT(lanes.xOf(lanes.shownCount()), lanes.width() - 8);  // or just past it
+    int red = 0;  // of the word, left of the line at the right end
+    for (int y = axisTop - int(20 * scale); y < axisTop; ++y)
+        for (int x = lanes.geometry().left; x < shown.width() - int(6 * scale); ++x)
+            if (const QColor c = shown.pixelColor(x, y); c.red() > 150 && c.green() < 80) ++red;
+    EXPECT_GT(red, 10 * scale * scale);
+}
+
 }  // namespace
