@@ -233,7 +233,7 @@ Counts InputsModel::counts(SampleIndex from, SampleIndex to, std::uint8_t invert
         const SearchResult first = findForward(
             p.pyramid, reader, from, to, [](const Node& node) { return node.hasValue(); },
             [](Sample sample) { return sample.isValue; });
-        const unsigned changed = reader.at(*first.found).value ^ before.last;
+        const unsigned changed = first.sample.value ^ before.last;
         for (int b = 0; b < kInputCount; ++b) counts.changes[b] -= (changed >> b) & 1;
     }
     for (int b = 0; b < kInputCount; ++b)
@@ -242,7 +242,8 @@ Counts InputsModel::counts(SampleIndex from, SampleIndex to, std::uint8_t invert
 }
 
 std::optional<SampleIndex> InputsModel::findEdge(SampleIndex from, int input, Edge edge,
-                                                 Direction direction, std::uint8_t invert) const {
+                                                 Direction direction, std::uint8_t invert,
+                                                 std::optional<SampleIndex> limit) const {
     const Parts& p = *parts_;
     const SampleIndex count = p.pyramid.size();
     if (input < 0 || input >= kInputCount || count == 0) return std::nullopt;
@@ -251,6 +252,7 @@ std::optional<SampleIndex> InputsModel::findEdge(SampleIndex from, int input, Ed
     const bool inverted = ((invert >> input) & 1) != 0;
     const auto isValue = [](const Node& node) { return node.hasValue(); };
     const auto valueSample = [](Sample sample) { return sample.isValue; };
+    const auto highIn = [&](const SearchResult& found) { return (found.sample.value & mask) != 0; };
     // Where the input differs from `high`: a node may hold one where its values don't all agree.
     const auto differs = [&](bool high) {
         return std::pair{
@@ -265,37 +267,42 @@ std::optional<SampleIndex> InputsModel::findEdge(SampleIndex from, int input, Ed
         return edge == Edge::Any || (high != inverted) == (edge == Edge::Rising);
     };
     if (direction == Direction::Forward) {
-        if (from + 1 >= count) return std::nullopt;
+        // The edges looked for lie in [at, end).
+        const SampleIndex end = limit ? std::min(*limit, count - 1) + 1 : count;
         SampleIndex at = from + 1;
-        const SearchResult last = findBackward(p.pyramid, reader, 0, at, isValue, valueSample);
-        bool high = false;
-        if (last.found) {
-            high = (reader.at(*last.found).value & mask) != 0;
-        } else {
-            const SearchResult first =
-                findForward(p.pyramid, reader, at, count, isValue, valueSample);
-            if (!first.found) return std::nullopt;
-            high = (reader.at(*first.found).value & mask) != 0;
-            at = *first.found + 1;
+        if (from >= end || at >= end) return std::nullopt;
+        SearchResult last = findBackward(p.pyramid, reader, 0, at, isValue, valueSample);
+        if (!last.found) {
+            last = findForward(p.pyramid, reader, at, end, isValue, valueSample);
+            if (!last.found) return std::nullopt;
+            at = *last.found + 1;
         }
-        for (;;) {
+        for (bool high = highIn(last);;) {
             const auto [mayHold, matches] = differs(high);
-            const SearchResult change = findForward(p.pyramid, reader, at, count, mayHold, matches);
+            const SearchResult change = findForward(p.pyramid, reader, at, end, mayHold, matches);
             if (!change.found) return std::nullopt;
             high = !high;
             if (wanted(high)) return change.found;
             at = *change.found + 1;
         }
     }
-    // The last value before `from`; a change to it lies after the last value that differs.
+    // The edges looked for lie in [begin, from): the last value before `from`, and a change to it
+    // after the last value that differs, from `lowest` on.
+    const SampleIndex begin = limit.value_or(0);
+    if (begin >= std::min(from, count)) return std::nullopt;
     const SearchResult last =
-        findBackward(p.pyramid, reader, 0, std::min(from, count), isValue, valueSample);
+        findBackward(p.pyramid, reader, begin, std::min(from, count), isValue, valueSample);
     if (!last.found) return std::nullopt;
+    // An edge at the first value from `begin` on is a change from the last value before it.
+    SampleIndex lowest = begin;
+    if (begin > 0) {
+        const SearchResult before = findBackward(p.pyramid, reader, 0, begin, isValue, valueSample);
+        if (before.found) lowest = *before.found;
+    }
     SampleIndex end = *last.found;
-    bool high = (reader.at(end).value & mask) != 0;
-    for (;;) {
+    for (bool high = highIn(last);;) {
         const auto [mayHold, matches] = differs(high);
-        const SearchResult other = findBackward(p.pyramid, reader, 0, end, mayHold, matches);
+        const SearchResult other = findBackward(p.pyramid, reader, lowest, end, mayHold, matches);
         if (!other.found) return std::nullopt;
         const SearchResult change =
             findForward(p.pyramid, reader, *other.found + 1, end + 1, isValue, valueSample);

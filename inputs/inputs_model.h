@@ -75,9 +75,12 @@ public:
 
     // --- Search ---
     // The next sample after `from` (Forward), or the last before it (Backward), where `input`
-    // changes as `edge` says, from the value sample before it (gaps skipped).
+    // changes as `edge` says, from the value sample before it (gaps skipped). With `limit`, none
+    // past sample `limit` (an edge at `limit` is found), and the search looks no further than
+    // that but for the value sample before the samples it searches (back over gaps).
     std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge, Direction direction,
-                                        std::uint8_t invert = 0) const;
+                                        std::uint8_t invert = 0,
+                                        std::optional<SampleIndex> limit = std::nullopt) const;
 
     // --- Time ---
     // Empty for a sample that no tick has stamped yet (or when no tick has stamped any).

@@ -16,6 +16,7 @@ namespace inputs {
 
 struct SearchResult {
     std::optional<SampleIndex> found;
+    Sample sample;              // the one found
     SampleIndex stoppedAt = 0;  // where a search out of budget goes on from
     bool outOfBudget = false;
 };
@@ -30,10 +31,10 @@ SearchResult findForward(const Pyramid& pyramid, TextReader& reader, SampleIndex
     to = std::min(to, pyramid.size());
     SampleIndex k = from;
     while (k < to) {
-        if (budget != nullptr && *budget == 0) return {std::nullopt, k, true};
+        if (budget != nullptr && *budget == 0) return {std::nullopt, {}, k, true};
         if (k % kNode != 0 || k >= pyramid.tailBegin()) {
             if (budget != nullptr) --*budget;
-            if (matches(reader.at(k))) return {k, k, false};
+            if (const Sample sample = reader.at(k); matches(sample)) return {k, sample, k, false};
             ++k;
             continue;
         }
@@ -53,13 +54,13 @@ SearchResult findForward(const Pyramid& pyramid, TextReader& reader, SampleIndex
                 reader.read(k, std::span(samples.data(), count));
                 if (budget != nullptr) *budget -= std::min(*budget, count);
                 for (std::size_t j = 0; j < count; ++j)
-                    if (matches(samples[j])) return {k + j, k + j, false};
+                    if (matches(samples[j])) return {k + j, samples[j], k + j, false};
                 k += count;
                 break;
             }
         }
     }
-    return {std::nullopt, to, false};
+    return {std::nullopt, {}, to, false};
 }
 
 // The last sample of [from, to) that `matches`, as findForward does it from the other end;
@@ -72,10 +73,11 @@ SearchResult findBackward(const Pyramid& pyramid, TextReader& reader, SampleInde
     to = std::min(to, pyramid.size());
     SampleIndex k = to;  // the samples before k are left
     while (k > from) {
-        if (budget != nullptr && *budget == 0) return {std::nullopt, k, true};
+        if (budget != nullptr && *budget == 0) return {std::nullopt, {}, k, true};
         if (k % kNode != 0 || k > pyramid.tailBegin() || k - from < kNode) {
             if (budget != nullptr) --*budget;
-            if (matches(reader.at(k - 1))) return {k - 1, k - 1, false};
+            if (const Sample sample = reader.at(k - 1); matches(sample))
+                return {k - 1, sample, k - 1, false};
             --k;
             continue;
         }
@@ -94,13 +96,14 @@ SearchResult findBackward(const Pyramid& pyramid, TextReader& reader, SampleInde
                 reader.read(k - kNode, samples);
                 if (budget != nullptr) *budget -= std::min<std::size_t>(*budget, kNode);
                 for (SampleIndex j = kNode; j-- > 0;)
-                    if (matches(samples[j])) return {k - kNode + j, k - kNode + j, false};
+                    if (matches(samples[j]))
+                        return {k - kNode + j, samples[j], k - kNode + j, false};
                 k -= kNode;
                 break;
             }
         }
     }
-    return {std::nullopt, from, false};
+    return {std::nullopt, {}, from, false};
 }
 
 }  // namespace inputs

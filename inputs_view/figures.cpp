@@ -2,6 +2,8 @@
 #include "figures.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <limits>
 
 #include "line_report.h"
 
@@ -63,11 +65,11 @@ QString pulseFigures(const SampleSource& source, int input, SampleIndex k, Sampl
     if (!at.isValue) return QStringLiteral("Vzorek %1 není hodnota.").arg(k);
     const bool high = (((at.value >> input) & 1) != 0) != inverted;
     QString text = QStringLiteral("%1, vzorek %2: log. %3").arg(name).arg(k).arg(high ? 1 : 0);
-    const auto near = [&](std::optional<SampleIndex> e) {
-        return e && (*e > k ? *e - k : k - *e) <= reach ? e : std::nullopt;
-    };
-    const auto start = near(source.findEdge(k + 1, input, Edge::Any, false));
-    const auto end = near(source.findEdge(k, input, Edge::Any, true));
+    // Searched no further, so that a lane that stays put over the whole hold costs no more.
+    const SampleIndex before = k > reach ? k - reach : 0;
+    const SampleIndex after = k + std::min(reach, std::numeric_limits<SampleIndex>::max() - k);
+    const auto start = source.findEdge(k + 1, input, Edge::Any, false, before);
+    const auto end = source.findEdge(k, input, Edge::Any, true, after);
     if (!start || !end) return text + QStringLiteral(", puls sahá mimo dosah");
     text += QStringLiteral(", puls vzorky %1–%2, délka %3")
                 .arg(*start)
@@ -82,7 +84,7 @@ QString pulseFigures(const SampleSource& source, int input, SampleIndex k, Sampl
     text += seconds(*start, *end);
     // The next edge like the pulse's first: rising for a high pulse, for a plain input.
     const Edge like = high != inverted ? Edge::Rising : Edge::Falling;
-    const auto next = near(source.findEdge(*end, input, like, true));
+    const auto next = source.findEdge(*end, input, like, true, after);
     if (!next) return text;
     const SampleIndex period = *next - *start;
     const SampleIndex highPart = high ? *end - *start : *next - *end;

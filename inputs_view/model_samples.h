@@ -25,10 +25,12 @@ public:
     Counts counts(SampleIndex from, SampleIndex to) const override {
         return model_.counts(from, to);
     }
-    std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
-                                        bool forward) const override {
+    using SampleSource::findEdge;
+    std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge, bool forward,
+                                        std::optional<SampleIndex> limit) const override {
         return model_.findEdge(from, input, edge,
-                               forward ? inputs::Direction::Forward : inputs::Direction::Backward);
+                               forward ? inputs::Direction::Forward : inputs::Direction::Backward,
+                               0, limit);
     }
     std::optional<inputs::SampleTime> timeOf(SampleIndex k) const override {
         return model_.timeOf(k);

@@ -53,9 +53,15 @@ public:
                          std::span<ColumnSummary> out) const = 0;
     virtual Counts counts(SampleIndex from, SampleIndex to) const = 0;
     // The nearest edge after `from` (forward) or before it (backward): a value sample at which
-    // input `input` differs from the value sample before it.
+    // input `input` differs from the value sample before it; with `limit`, none past sample
+    // `limit` (one at it is found), and the search looks no further.
     virtual std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
-                                                bool forward) const = 0;
+                                                bool forward,
+                                                std::optional<SampleIndex> limit) const = 0;
+    std::optional<SampleIndex> findEdge(SampleIndex from, int input, Edge edge,
+                                        bool forward) const {
+        return findEdge(from, input, edge, forward, std::nullopt);
+    }
     // Sample k's time, when a tick has stamped it: the first stampedCount() samples.
     virtual std::optional<inputs::SampleTime> timeOf(SampleIndex k) const = 0;
     virtual SampleIndex stampedCount() const = 0;

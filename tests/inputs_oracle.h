@@ -159,6 +159,20 @@ inline std::string check(const inputs::InputsModel& model, const std::vector<Sam
             out << "edge from " << from << " input " << input << " kind " << int(edgeKind)
                 << " direction " << int(direction) << " invert " << int{invert} << ": "
                 << describe(got) << " != " << describe(want) << "\n";
+        // A limit at the edge finds it, one short of it finds none, and one drawn near it finds
+        // it only where it reaches it.
+        const bool forward = direction == inputs::Direction::Forward;
+        const SampleIndex at = want.value_or(from);
+        const SampleIndex near = forward ? at + random() % 40 - 20 : at - random() % 40 + 20;
+        const SampleIndex oneShort = forward ? at - 1 : at + 1;
+        for (const SampleIndex limit : {at, oneShort, near}) {
+            const bool reaches = want && (forward ? limit >= *want : limit <= *want);
+            const auto bounded = model.findEdge(from, input, edgeKind, direction, invert, limit);
+            if (bounded != (reaches ? want : std::nullopt))
+                out << "edge from " << from << " input " << input << " kind " << int(edgeKind)
+                    << " direction " << int(direction) << " invert " << int{invert} << " limit "
+                    << limit << ": " << describe(bounded) << "\n";
+        }
         const std::uint8_t mask = random() % 2 == 0 ? 0xFF : static_cast<std::uint8_t>(random());
         // A value that is held, often, so that the search finds something.
         const std::uint8_t bits = random() % 2 == 0 && s[k].isValue

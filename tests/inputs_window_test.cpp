@@ -26,10 +26,12 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "figures.h"
 #include "form1.h"
 #include "form1_tick.h"
 #include "held_inputs_window.h"
 #include "lamp_panel.h"
+#include "model_samples.h"
 #include "received_text_view.h"
 #include "search_bar.h"
 #include "shown_tool_tips.h"
@@ -296,6 +298,37 @@ TEST(InputsLanes, HoverTellsThePulseItsLengthPeriodAndDutyCycle) {
         << hover.toStdString();
     EXPECT_TRUE(hover.contains(QString::fromUtf8(" s), perioda 8 vzorků (0,")));
     EXPECT_TRUE(hover.endsWith(QString::fromUtf8(" s), střída 37,5 %")));
+}
+
+// The pulse's start, its end and the next like edge are each found only within the reach:
+// the pulse under sample 3 begins 1 sample before it and ends 2 after it, the next one begins 8
+// after it; from sample 4 its start is 2 before. The first sample's pulse has no start.
+TEST(InputsLanes, HoverFiguresReachNoFurtherThanAsked) {
+    hold::ReceivedHold hold;
+    hold.append(linesOf({9, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0}));
+    const inputs_view::ModelSamples source(hold.inputs());
+    struct Case {
+        inputs_view::SampleIndex k, reach;
+        const char* tail;          // of the figures
+        const char* invertedTail;  // with the input shown inverted
+    };
+    const char* const beyond = ", puls sahá mimo dosah";
+    const Case cases[] = {
+        {3, 1, beyond, beyond},
+        {4, 1, beyond, beyond},
+        {4, 2, ", délka 3 vzorky", ", délka 3 vzorky"},
+        {3, 7, ", délka 3 vzorky", ", délka 3 vzorky"},
+        {3, 8, ", perioda 9 vzorků, střída 33,3 %", ", perioda 9 vzorků, střída 66,7 %"},
+        {0, 20, beyond, beyond},
+    };
+    for (const Case& c : cases) {
+        for (const bool inverted : {false, true}) {
+            const QString figures =
+                inputs_view::pulseFigures(source, 0, c.k, c.reach, inverted, QStringLiteral("A"));
+            EXPECT_TRUE(figures.endsWith(QString::fromUtf8(inverted ? c.invertedTail : c.tail)))
+                << c.k << " reach " << c.reach << ": " << figures.toStdString();
+        }
+    }
 }
 
 TEST(InputsWindow, FreezingHoldsThePictureLampsAndFiguresWhileReceptionGoesOn) {
