@@ -60,9 +60,9 @@ Tally BlockCounters::before(SampleIndex k) const {
     if (k >= size()) return all();
     const SampleIndex blocks = k / kBlockSamples;
     if (blocks == log_.size()) return sum_;
+    // A running sum is kept from each kBlocksPerSum-th block on, the one before `blocks` too.
     const SampleIndex sum = blocks / kBlocksPerSum;
-    Tally tally = sum_;
-    if (sum < sums_.size()) tally = sums_[sum];
+    Tally tally = sums_[sum];
     for (SampleIndex i = sum * kBlocksPerSum; i < blocks; ++i) {
         Record record;
         log_.read(i, &record);

@@ -344,18 +344,16 @@ std::optional<std::int64_t> InputsModel::periodEstimateNs() const {
     const auto origin = *p.times.origin();
     SampleIndex from = p.times.firstAtOrAfter(p.times.lastStampNs() - kRecentNs - origin);
     from = std::max(from, end > kMostSamples ? end - kMostSamples : SampleIndex{0});
-    std::vector<std::int64_t> times;
-    p.times.monotonicTimes(from, end, times);
+    std::vector<Sample> samples(static_cast<std::size_t>(end - from));
+    std::vector<SampleTime> times(samples.size());
+    readSamples(from, samples, times);
     std::vector<std::int64_t> intervals;
-    TextReader reader = p.reader();
     std::optional<std::int64_t> lastValueAt;
-    reader.forEach(from, end, [&](SampleIndex k, Sample sample) {
-        if (!sample.isValue) return true;
-        const std::int64_t at = times[k - from];
-        if (lastValueAt) intervals.push_back(at - *lastValueAt);
-        lastValueAt = at;
-        return true;
-    });
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (!samples[i].isValue) continue;
+        if (lastValueAt) intervals.push_back(times[i].sinceFirstNs - *lastValueAt);
+        lastValueAt = times[i].sinceFirstNs;
+    }
     if (intervals.empty()) return std::nullopt;
     const auto middle = intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2);
     std::nth_element(intervals.begin(), middle, intervals.end());

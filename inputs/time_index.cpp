@@ -157,11 +157,15 @@ std::int64_t TimeIndex::Tick::timeOf(SampleIndex k) const {
     return std::max(stampNs - static_cast<std::int64_t>(back) * byteTimeNs, notBeforeNs);
 }
 
-TimeIndex::Tick TimeIndex::tickOf(SampleIndex k) const {
-    auto checkpoint = std::upper_bound(
+TimeIndex::DecodeState TimeIndex::checkpointFor(SampleIndex k) const {
+    const auto checkpoint = std::upper_bound(
         checkpoints_.begin(), checkpoints_.end(), k,
         [](SampleIndex sample, const DecodeState& state) { return sample < state.first; });
-    DecodeState state = *std::prev(checkpoint);
+    return *std::prev(checkpoint);
+}
+
+TimeIndex::Tick TimeIndex::tickOf(SampleIndex k) const {
+    DecodeState state = checkpointFor(k);
     for (;;) {
         const Tick tick = decode(state);
         if (k < tick.first + tick.samples) return tick;
@@ -234,10 +238,7 @@ void TimeIndex::firstAtOrAfterEach(std::span<const std::int64_t> ascendingNs,
 
 void TimeIndex::timesOf(SampleIndex from, std::span<SampleTime> out) const {
     if (out.empty()) return;
-    auto checkpoint = std::upper_bound(
-        checkpoints_.begin(), checkpoints_.end(), from,
-        [](SampleIndex sample, const DecodeState& state) { return sample < state.first; });
-    DecodeState state = *std::prev(checkpoint);
+    DecodeState state = checkpointFor(from);
     // The anchor of `from`, and the sample from which the next one times.
     auto anchor =
         std::upper_bound(anchors_.begin(), anchors_.end(), from,
@@ -255,22 +256,6 @@ void TimeIndex::timesOf(SampleIndex from, std::span<SampleTime> out) const {
             const std::int64_t monotonicNs = tick.timeOf(k);
             out[k - from] = {monotonicNs - *originNs_, wallClock(k, monotonicNs), tick.late};
         }
-    }
-}
-
-void TimeIndex::monotonicTimes(SampleIndex from, SampleIndex to,
-                               std::vector<std::int64_t>& out) const {
-    out.clear();
-    to = std::min(to, stamped_);
-    if (from >= to) return;
-    auto checkpoint = std::upper_bound(
-        checkpoints_.begin(), checkpoints_.end(), from,
-        [](SampleIndex sample, const DecodeState& state) { return sample < state.first; });
-    DecodeState state = *std::prev(checkpoint);
-    for (SampleIndex k = from; k < to;) {
-        const Tick tick = decode(state);
-        for (; k < to && k < tick.first + tick.samples; ++k)
-            if (k >= tick.first) out.push_back(tick.timeOf(k));
     }
 }
 

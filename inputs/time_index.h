@@ -53,8 +53,6 @@ public:
                             std::span<SampleIndex> out) const;
     // The times of samples [from, from + out.size()), all stamped, by one decode.
     void timesOf(SampleIndex from, std::span<SampleTime> out) const;
-    // The monotonic times of samples [from, to), by one decode.
-    void monotonicTimes(SampleIndex from, SampleIndex to, std::vector<std::int64_t>& out) const;
     std::optional<std::int64_t> origin() const;
     std::int64_t lastStampNs() const { return lastRecordedNs_; }
     const std::vector<Event>& events() const { return events_; }
@@ -91,6 +89,8 @@ private:
     };
     // Reads the tick at `state` and moves `state` on past it.
     Tick decode(DecodeState& state) const;
+    // Where decoding begins for stamped sample k: the last checkpoint at or before its tick.
+    DecodeState checkpointFor(SampleIndex k) const;
     // The tick that holds stamped sample k.
     Tick tickOf(SampleIndex k) const;
     DecodeState stateForTime(std::int64_t monotonicNs) const;
