@@ -59,11 +59,6 @@ private:
     char timeOfDay_[8] = {};
 };
 
-char* writeView(char* at, std::string_view text) {
-    for (const char c : text) *at++ = c;
-    return at;
-}
-
 class CsvJob final : public ExportJob {
 public:
     CsvJob(const ExportSource& source, ExportRange range, const CsvOptions& options,
@@ -86,11 +81,7 @@ public:
         return more || finish();
     }
 
-    double progress() const override {
-        if (range_.to <= range_.from) return 1.0;
-        return static_cast<double>(walk_.position() - range_.from) /
-               static_cast<double>(range_.to - range_.from);
-    }
+    double progress() const override { return shareDone(range_, walk_.position()); }
 
 private:
     void writeHeader(const InputNaming& inputs) {
@@ -181,9 +172,7 @@ std::optional<std::string> spreadsheetLinesWarning(std::uint64_t lines) {
 
 std::unique_ptr<ExportJob> csvExportJob(const ExportSource& source, ExportRange range,
                                         const CsvOptions& options, const std::string& path) {
-    range.to = std::min(range.to, source.sampleCount());
-    range.from = std::min(range.from, range.to);
-    return std::make_unique<CsvJob>(source, range, options, path);
+    return std::make_unique<CsvJob>(source, heldPart(range, source), options, path);
 }
 
 ExportResult exportCsv(const ExportSource& source, ExportRange range, const CsvOptions& options,

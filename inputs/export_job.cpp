@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_job.h"
 
+#include <algorithm>
+
 #include "export_failure.h"
 
 namespace inputs {
@@ -10,6 +12,17 @@ namespace {
 constexpr std::size_t kSliceBudget = std::size_t{1} << 20;
 
 }  // namespace
+
+ExportRange heldPart(ExportRange range, const ExportSource& source) {
+    range.to = std::min(range.to, source.sampleCount());
+    range.from = std::min(range.from, range.to);
+    return range;
+}
+
+double shareDone(ExportRange range, SampleIndex position) {
+    if (range.to <= range.from) return 1.0;
+    return static_cast<double>(position - range.from) / static_cast<double>(range.to - range.from);
+}
 
 std::optional<std::string> ExportJob::failure() const {
     if (output_.error() == 0) return std::nullopt;

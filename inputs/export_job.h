@@ -26,6 +26,11 @@ struct ExportRange {
     SampleIndex to = 0;
 };
 
+// `range` cut to the samples that `source` holds.
+ExportRange heldPart(ExportRange range, const ExportSource& source);
+// The share of `range` before `position`, from 0 to 1 (1 for an empty range).
+double shareDone(ExportRange range, SampleIndex position);
+
 // What the window calls the inputs and which it shows inverted ("Obrátit vstup"): an empty
 // name is the input's number alone.
 struct InputNaming {

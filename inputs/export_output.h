@@ -12,6 +12,12 @@
 
 namespace inputs {
 
+// Copies `text` to `at`, in room that ExportOutput::reserve gave; where it ends.
+inline char* writeView(char* at, std::string_view text) {
+    for (const char c : text) *at++ = c;
+    return at;
+}
+
 class ExportOutput {
 public:
     explicit ExportOutput(std::string path);

@@ -378,10 +378,15 @@ SampleReader::SampleReader(const InputsModel& model)
 
 SampleReader::~SampleReader() = default;
 
-std::size_t SampleReader::read(SampleIndex from, std::span<Sample> samples,
-                               std::span<SampleTime> times) {
+const InputsModel::Parts& SampleReader::parts() {
     const InputsModel::Parts& p = *model_.parts_;
     if (reading_->clears != p.clears) reading_ = std::make_unique<Reading>(p);
+    return p;
+}
+
+std::size_t SampleReader::read(SampleIndex from, std::span<Sample> samples,
+                               std::span<SampleTime> times) {
+    const InputsModel::Parts& p = parts();
     const SampleIndex count = p.pyramid.size();
     const std::size_t read = static_cast<std::size_t>(
         std::min<SampleIndex>(samples.size(), from < count ? count - from : 0));
@@ -393,6 +398,17 @@ std::size_t SampleReader::read(SampleIndex from, std::span<Sample> samples,
     p.times.timesOf(from, times.first(timed));
     std::fill(times.begin() + static_cast<std::ptrdiff_t>(timed), times.end(), SampleTime{});
     return read;
+}
+
+SampleIndex SampleReader::nextDifferent(SampleIndex from, SampleIndex to, std::uint8_t value) {
+    const InputsModel::Parts& p = parts();
+    const auto mayHold = [value](const Node& node) {
+        return node.hasGap != 0 || node.min != value || node.max != value;
+    };
+    const auto matches = [value](Sample sample) {
+        return !sample.isValue || sample.value != value;
+    };
+    return findForward(p.pyramid, reading_->text, from, to, mayHold, matches).found.value_or(to);
 }
 
 }  // namespace inputs

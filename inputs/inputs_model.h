@@ -129,9 +129,14 @@ public:
     SampleReader& operator=(const SampleReader&) = delete;
 
     std::size_t read(SampleIndex from, std::span<Sample> samples, std::span<SampleTime> times = {});
+    // The first sample of [from, to) that is a gap or a value other than `value` (`to` when
+    // there is none), reading on as read() does and skipping what the summaries rule out.
+    SampleIndex nextDifferent(SampleIndex from, SampleIndex to, std::uint8_t value);
 
 private:
     struct Reading;
+    // The model's parts, the reading started afresh after a clear.
+    const InputsModel::Parts& parts();
     const InputsModel& model_;
     std::unique_ptr<Reading> reading_;
 };

@@ -82,9 +82,7 @@ public:
     }
 
     double progress() const override {
-        if (range_.to <= range_.from) return 1.0;
-        const double done = static_cast<double>(pass_->position() - range_.from) /
-                            static_cast<double>(range_.to - range_.from);
+        const double done = shareDone(range_, pass_->position());
         return unit_ ? 0.5 + done / 2 : done / 2;
     }
 
@@ -162,11 +160,6 @@ private:
         output_.commit(at);
     }
 
-    static char* writeView(char* at, std::string_view text) {
-        for (const char c : text) *at++ = c;
-        return at;
-    }
-
     const ExportSource& source_;
     ExportRange range_;
     InputNaming inputs_;
@@ -183,9 +176,7 @@ private:
 
 std::unique_ptr<ExportJob> vcdExportJob(const ExportSource& source, ExportRange range,
                                         const InputNaming& inputs, const std::string& path) {
-    range.to = std::min(range.to, source.sampleCount());
-    range.from = std::min(range.from, range.to);
-    return std::make_unique<VcdJob>(source, range, inputs, path);
+    return std::make_unique<VcdJob>(source, heldPart(range, source), inputs, path);
 }
 
 ExportResult exportVcd(const ExportSource& source, ExportRange range, const InputNaming& inputs,
