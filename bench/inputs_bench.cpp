@@ -281,6 +281,27 @@ int main(int argc, char** argv) {
             model.findEdge(random() % n, 0, inputs::Edge::Rising, inputs::Direction::Forward);
         }));
     {
+        // As the hover asks: no further than a view either side, where input 3 stays put.
+        constexpr SampleIndex kView = 2'000;
+        const auto inFirstHalf = [&] { return random() % (n / 2 - kView); };
+        const auto next = [&](std::optional<SampleIndex> limit) {
+            return worstMs(100, [&](int) {
+                const SampleIndex k = inFirstHalf();
+                model.findEdge(k, 3, inputs::Edge::Any, inputs::Direction::Forward, 0,
+                               limit ? std::optional(k + *limit) : std::nullopt);
+            });
+        };
+        const double unlimitedMs = next(std::nullopt), limitedMs = next(kView);
+        std::printf(
+            "next change of input 3 from a random sample of the first half, worst of 100: %.3f "
+            "ms; no further than %llu samples (none there): %.3f ms; previous from the end no "
+            "further than that: %.3f ms\n",
+            unlimitedMs, static_cast<unsigned long long>(kView), limitedMs, worstMs(100, [&](int) {
+                model.findEdge(n - 1, 3, inputs::Edge::Any, inputs::Direction::Backward, 0,
+                               n - 1 - kView);
+            }));
+    }
+    {
         inputs::ValueSearch search(model, {0x77, 0x64}, 0, inputs::Direction::Forward);
         start = Clock::now();
         double slowestSliceMs = 0;
