@@ -281,17 +281,21 @@ int main(int argc, char** argv) {
             model.findEdge(random() % n, 0, inputs::Edge::Rising, inputs::Direction::Forward);
         }));
     {
-        // As the hover asks: no further than a view either side, where input 3 stays put.
+        // As the hover asks: no further than a view either side, where input 3 stays put. The
+        // same samples for both, read once before, so that neither pays for their first read.
         constexpr SampleIndex kView = 2'000;
-        const auto inFirstHalf = [&] { return random() % (n / 2 - kView); };
-        const auto next = [&](std::optional<SampleIndex> limit) {
-            return worstMs(100, [&](int) {
-                const SampleIndex k = inFirstHalf();
-                model.findEdge(k, 3, inputs::Edge::Any, inputs::Direction::Forward, 0,
-                               limit ? std::optional(k + *limit) : std::nullopt);
-            });
-        };
-        const double unlimitedMs = next(std::nullopt), limitedMs = next(kView);
+        double unlimitedMs = 0, limitedMs = 0;
+        for (int i = 0; i < 100; ++i) {
+            const SampleIndex k = random() % (n / 2 - kView);
+            (void)model.sample(k);
+            const auto next = [&](std::optional<SampleIndex> limit) {
+                return worstMs(1, [&](int) {
+                    model.findEdge(k, 3, inputs::Edge::Any, inputs::Direction::Forward, 0, limit);
+                });
+            };
+            unlimitedMs = std::max(unlimitedMs, next(std::nullopt));
+            limitedMs = std::max(limitedMs, next(k + kView));
+        }
         std::printf(
             "next change of input 3 from a random sample of the first half, worst of 100: %.3f "
             "ms; no further than %llu samples (none there): %.3f ms; previous from the end no "
