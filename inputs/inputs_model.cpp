@@ -269,8 +269,8 @@ std::optional<SampleIndex> InputsModel::findEdge(SampleIndex from, int input, Ed
     if (direction == Direction::Forward) {
         // The edges looked for lie in [at, end).
         const SampleIndex end = limit ? std::min(*limit, count - 1) + 1 : count;
+        if (from >= end - 1) return std::nullopt;
         SampleIndex at = from + 1;
-        if (from >= end || at >= end) return std::nullopt;
         SearchResult last = findBackward(p.pyramid, reader, 0, at, isValue, valueSample);
         if (!last.found) {
             last = findForward(p.pyramid, reader, at, end, isValue, valueSample);

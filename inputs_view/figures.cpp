@@ -65,7 +65,8 @@ QString pulseFigures(const SampleSource& source, int input, SampleIndex k, Sampl
     if (!at.isValue) return QStringLiteral("Vzorek %1 není hodnota.").arg(k);
     const bool high = (((at.value >> input) & 1) != 0) != inverted;
     QString text = QStringLiteral("%1, vzorek %2: log. %3").arg(name).arg(k).arg(high ? 1 : 0);
-    // Searched no further, so that a lane that stays put over the whole hold costs no more.
+    // The searches stop at the reach, so that a lane that stays put over the whole hold costs
+    // what one that changes in view does.
     const SampleIndex before = k > reach ? k - reach : 0;
     const SampleIndex after = k + std::min(reach, std::numeric_limits<SampleIndex>::max() - k);
     const auto start = source.findEdge(k + 1, input, Edge::Any, false, before);
