@@ -21,6 +21,7 @@
 #include <QTimerEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -221,16 +222,22 @@ TEST(InputsLanes, TheWheelZoomsAtThePointerAndPansWithShift) {
     held.tick(text);
     LanesView& lanes = held.lanes();
     QTest::keyClick(&lanes, Qt::Key_F);
+    const double whole = lanes.samplesPerPixel();
     const QPoint at(lanes.width() / 2, 40);
     const auto under = *lanes.sampleAt(at.x());
     wheel(lanes, at, 2);
-    EXPECT_NEAR(lanes.samplesPerPixel(), 4000.0 / (lanes.width() - 76) / 1.5625, 0.05);
+    EXPECT_DOUBLE_EQ(lanes.samplesPerPixel(), whole / 1.5625);
     EXPECT_NEAR(double(*lanes.sampleAt(at.x())), double(under), lanes.samplesPerPixel() + 1);
     EXPECT_FALSE(lanes.isFollowingEnd());
+    // An eighth of the view towards the start, and back.
     const double first = lanes.firstSample();
     const double view = lanes.lastSampleInView() - first;
+    ASSERT_GT(first, view / 8);
+    wheel(lanes, at, 1, Qt::ShiftModifier);
+    EXPECT_NEAR(lanes.firstSample(), first - view / 8, 2);
     wheel(lanes, at, -1, Qt::ShiftModifier);
-    EXPECT_NEAR(lanes.firstSample(), first + view / 8, 2);
+    EXPECT_NEAR(lanes.firstSample(), first, 2);
+    EXPECT_FALSE(lanes.isFollowingEnd());
 }
 
 TEST(InputsLanes, ADragWithTheRightButtonOrShiftZoomsToItsRange) {
@@ -407,7 +414,16 @@ TEST_F(InputsFromForm1, CtrlGAnywhereInForm1OpensItBesideAndClosingForm1ClosesIt
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
     const QRect available = form.screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(window->frameGeometry())) << "kept on the screen";
+    const QRect whole = window->frameGeometry(), formWhole = form.frameGeometry();
+    const QSize fewest = window->minimumSizeHint() + (whole.size() - window->size());
+    if (available.size().expandedTo(fewest) == available.size())
+        EXPECT_TRUE(available.contains(whole)) << "kept on the screen";
+    else  // larger than the screen: its title bar on it
+        EXPECT_TRUE(available.contains(whole.topLeft()));
+    const bool roomBeside = available.right() - formWhole.right() >= fewest.width() ||
+                            formWhole.left() - available.left() >= fewest.width();
+    if (roomBeside && fewest.height() <= available.height())
+        EXPECT_FALSE(whole.intersects(formWhole)) << "beside Form1";
     EXPECT_LE(window->width(), 900);
     EXPECT_LE(window->height(), 560);
     form.close();
@@ -863,10 +879,10 @@ TEST(InputsTimeAxis, StretchesWithoutSamplesAreBezDatAndBetweenSamplesTheLevelHo
     // The silent five seconds, and the three after the stop.
     for (const double at : {2.0, 3.0, 4.5, 7.0, 8.0})
         EXPECT_EQ(picture.pixel(columnOf(at), row), LaneColors::kNoData) << at;
-    // A sample is where its time puts it.
-    for (const inputs_view::SampleIndex k : {0u, 5u, 12u, 25u}) {
-        EXPECT_EQ(lanes.sampleAt(int(lanes.xOf(k))), k);
-    }
+    // A sample is where its time puts it: at the first logical pixel from its start (above 1
+    // the pixel its start falls in may begin in a column of the sample before).
+    for (const inputs_view::SampleIndex k : {0u, 5u, 12u, 25u})
+        EXPECT_EQ(lanes.sampleAt(int(std::ceil(lanes.xOf(k)))), k) << k;
 }
 
 // Ticks a tenth of a second apart, one of them held up for a second (late: its samples' times
@@ -881,10 +897,12 @@ TEST(InputsTimeAxis, ALateTicksSamplesAreMarkedOnTheAxis) {
     ASSERT_TRUE(held.hold.inputs().timeOf(20)->uncertain);
     ASSERT_FALSE(held.hold.inputs().timeOf(22)->uncertain);
     LanesView& lanes = held.lanes();
+    // In device pixels, as the grab is: the column the sample's start falls in.
     const auto markedAt = [&](inputs_view::SampleIndex k) {
         const QImage shown = lanes.grab().toImage();
-        const int y = int(lanes.geometry().axisTop / lanes.devicePixelRatioF()) + 1;
-        return shown.pixel(int(lanes.xOf(k)), y) == LaneColors::kUncertain;
+        const double scale = lanes.devicePixelRatioF();
+        return shown.pixel(int(lanes.xOf(k) * scale), lanes.geometry().axisTop + 1) ==
+               LaneColors::kUncertain;
     };
     // On the sample axis, which has no time, nothing is marked.
     EXPECT_FALSE(markedAt(20));
