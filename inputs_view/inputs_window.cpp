@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "figures.h"
+#include "fitting_column.h"
 #include "inputs_accessible.h"
 #include "lamp_panel.h"
 #include "lanes_view.h"
@@ -22,6 +23,7 @@
 #include "search_bar.h"
 #include "view_saver.h"
 #include "window_place.h"
+#include "wrapping_row.h"
 
 namespace inputs_view {
 
@@ -111,15 +113,17 @@ void InputsWindow::buildControls() {
     });
     auto* axisLabel = new QLabel(QString::fromUtf8("&Osa:"), this);
     axisLabel->setBuddy(axis);
-    auto* buttons = new QHBoxLayout;
+    auto* axisChoice = new QHBoxLayout;
+    axisChoice->addWidget(axisLabel);
+    axisChoice->addWidget(axis);
+    // On in a row below where the window is narrow, as it is beside Form1 at scale 2.
+    auto* buttons = new WrappingRow;
     buttons->addWidget(follow_);
     buttons->addWidget(freeze_);
     buttons->addWidget(save);
     buttons->addSpacing(12);
-    buttons->addWidget(axisLabel);
-    buttons->addWidget(axis);
-    buttons->addStretch();
-    auto* column = new QVBoxLayout(this);
+    buttons->addGroup(axisChoice);
+    auto* column = new FittingColumn(this);
     column->addWidget(lampPanel_);
     column->addLayout(buttons);
     column->addWidget(lanes_, 1);

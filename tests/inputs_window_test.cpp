@@ -386,6 +386,44 @@ TEST(InputsWindow, EscapeClosesIt) {
     EXPECT_FALSE(held.window.isVisible());
 }
 
+// At its least width, as beside Form1 at scale 2, the buttons go on in a second row and the
+// heading wraps: at that width and at the usual one every control is whole within the window
+// and over no other, and Tab goes over the buttons as in one row.
+TEST(InputsWindow, NarrowTheButtonsWrapAndNoControlIsCutOrCovered) {
+    HeldInputsWindow held;
+    held.tick(linesOf({5, 7, 5}));
+    held.lanes().setCursorA(0);
+    held.lanes().setCursorB(2);  // figures of several lines
+    auto* follow = held.window.findChild<QPushButton*>("followEnd");
+    auto* axis = held.window.findChild<QComboBox*>("axis");
+    const QSize least = held.window.minimumSizeHint();
+    for (const int width : {inputs_view::InputsWindow::kSize.width(), least.width()}) {
+        held.window.resize(width, least.height());
+        QApplication::processEvents();
+        ASSERT_EQ(held.window.size(), QSize(width, least.height()));
+        std::vector<QWidget*> shown;
+        for (QWidget* child : held.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) shown.push_back(child);
+        for (QWidget* a : shown) {
+            const auto what = testing::Message()
+                              << "at width " << width << ": " << a->metaObject()->className() << " "
+                              << a->objectName().toStdString();
+            EXPECT_TRUE(held.window.rect().contains(a->geometry())) << what;
+            EXPECT_GE(a->height(), a->hasHeightForWidth() ? a->heightForWidth(a->width())
+                                                          : a->minimumSizeHint().height())
+                << what;
+            for (QWidget* b : shown)
+                EXPECT_TRUE(b == a || !a->geometry().intersects(b->geometry())) << what;
+        }
+        EXPECT_EQ(axis->y() > follow->geometry().bottom(), width == least.width()) << width;
+    }
+    held.lanes().setFocus();
+    for (const char* next : {"freeze", "save", "axis"}) {  // "Sledovat konec" is off: following
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+    }
+}
+
 struct InputsFromForm1 : testing::Test {
     fakes::RecordingLine line;
     hold::ReceivedHold received;
@@ -422,8 +460,9 @@ TEST_F(InputsFromForm1, CtrlGAnywhereInForm1OpensItBesideAndClosingForm1ClosesIt
         EXPECT_TRUE(available.contains(whole.topLeft()));
     const bool roomBeside = available.right() - formWhole.right() >= fewest.width() ||
                             formWhole.left() - available.left() >= fewest.width();
-    if (roomBeside && fewest.height() <= available.height())
+    if (roomBeside && fewest.height() <= available.height()) {
         EXPECT_FALSE(whole.intersects(formWhole)) << "beside Form1";
+    }
     EXPECT_LE(window->width(), 900);
     EXPECT_LE(window->height(), 560);
     form.close();
