@@ -52,6 +52,20 @@ TEST(InputsWindowPlace, BesideForm1WhereThereIsRoom) {
             << row.name;
 }
 
+// At scale 2 a 1920x1080 screen is 960x540: Form1 at the table's place leaves 344 pixels on
+// its right, where the window at its least fits.
+TEST(InputsWindowPlace, BesideForm1AtScale2OnA1920x1080Screen) {
+    hold::ReceivedHold hold;
+    const inputs_view::InputsWindow window(hold);
+    const QRect available(0, 0, 960, 540 - 32);
+    const QRect formWhole = QRect(209, 150, 407, 294).marginsAdded(kFrame);
+    const QRect placed =
+        placedBeside(formWhole, kWanted, window.minimumSizeHint(), kFrame, available);
+    const QRect whole = placed.marginsAdded(kFrame);
+    EXPECT_EQ(whole.left(), formWhole.right() + 1) << shown(placed);
+    EXPECT_TRUE(available.contains(whole)) << shown(placed);
+}
+
 // Form1 at the table's place, kept on the screen as it is, or moved to either side.
 TEST(InputsWindowPlace, WithinTheScreenAndNotOverForm1AtEveryScale) {
     hold::ReceivedHold hold;
