@@ -599,12 +599,16 @@ std::optional<SampleIndex> LanesView::snapped(int x, int y) const {
     const auto at = sampleAt(x);
     if (!at) return std::nullopt;
     const int lane = inputAt(y);
+    // The searches look no further than the samples a snap can reach.
+    const SampleIndex earliest = sampleAt(x - kSnapPixels - 1).value_or(0);
+    const SampleIndex latest = sampleAt(x + kSnapPixels + 1).value_or(shownCount() - 1);
     std::optional<SampleIndex> best;
     double bestDistance = kSnapPixels + 0.5;
     for (int input = 0; input < 8; ++input) {
         if (lane >= 0 && input != lane) continue;
         for (const bool forward : {false, true}) {  // a tie goes to the clicked sample's edge
-            const auto edge = source_.findEdge(forward ? *at : *at + 1, input, Edge::Any, forward);
+            const auto edge = source_.findEdge(forward ? *at : *at + 1, input, Edge::Any, forward,
+                                               forward ? latest : earliest);
             if (!edge || *edge >= shownCount()) continue;
             const double edgeX =
                 (geometry().left + (unitOf(*edge) - first_) / perColumn_) / devicePixelRatioF();

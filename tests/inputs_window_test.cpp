@@ -289,6 +289,12 @@ TEST(InputsLanes, CursorsSnapToEdgesAndTellWhatLiesBetween) {
     // Far from an edge the click stays where it is.
     QTest::mouseClick(&lanes, Qt::LeftButton, {}, QPoint(int(lanes.xOf(10)), lane0));
     EXPECT_EQ(lanes.cursorA(), 10u);
+    // Two pixels a sample: a click in sample 5, 3 pixels after the edge at 4 and 5 before the
+    // one at 8, snaps back over a sample to the nearer.
+    lanes.zoomBy(4, 0);
+    ASSERT_DOUBLE_EQ(lanes.xOf(5) - lanes.xOf(4), 2);
+    QTest::mouseClick(&lanes, Qt::LeftButton, {}, QPoint(int(lanes.xOf(4) - 1) + 3, lane0));
+    EXPECT_EQ(lanes.cursorA(), 4u);
 }
 
 TEST(InputsLanes, HoverTellsThePulseItsLengthPeriodAndDutyCycle) {
