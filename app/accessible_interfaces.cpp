@@ -4,11 +4,13 @@
 #include <QAccessible>
 
 #include "accessible_factory.h"
+#include "inputs_accessible.h"
 
 namespace app {
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(accessibility::accessibleInterface);
+    QAccessible::installFactory(inputs_view::inputsAccessible);
 }
 
 }  // namespace app

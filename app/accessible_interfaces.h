@@ -4,8 +4,8 @@
 
 namespace app {
 
-// Registers the factory of our widgets' interfaces with Qt; once, after the application is made
-// and before any window.
+// Registers the factories of our widgets' interfaces with Qt, the main window's and the inputs
+// window's; once, after the application is made and before any window.
 void installAccessibleInterfaces();
 
 }  // namespace app

@@ -104,8 +104,10 @@ void chainTabOrder(const std::vector<std::pair<int, QWidget*>>& byTabIndex) {
 
 }  // namespace
 
-Form1::Form1(hold::ReceivedHold& hold, reading::SerialLine& line, reading::Clock clock)
+Form1::Form1(hold::ReceivedHold& hold, reading::SerialLine& line, reading::Clock clock,
+             reading::TickClock tickClock)
     : hold_(hold), line_(line), clock_(std::move(clock)) {
+    state_.clock = std::move(tickClock);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8(kTitle));
     // The frame is not known before the window manager has the window: a title bar and a
@@ -223,7 +225,7 @@ void Form1::wireInputs() {
 
 void Form1::showInputs() {
     if (inputs_ == nullptr) {
-        inputs_ = new inputs_view::InputsWindow(hold_, this);
+        inputs_ = new inputs_view::InputsWindow(hold_, this, state_.clock);
         inputs_->setPortOpen(state_.portNumber > 0);
         connect(inputs_, &inputs_view::InputsWindow::showInText, text4_,
                 [this](inputs_view::SampleIndex k) { text4_->showPiece(k); });

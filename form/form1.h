@@ -34,9 +34,11 @@ class Form1 final : public QWidget, public reading::ReaderWindow {
     Q_OBJECT
 
 public:
-    // Shows `hold`, which outlives the window, and reads it from `line`.
+    // Shows `hold`, which outlives the window, and reads it from `line`; `clock` gives a save's
+    // time of day, `tickClock` the reading's and the inputs window's times.
     Form1(hold::ReceivedHold& hold, reading::SerialLine& line,
-          reading::Clock clock = reading::localTimeOfDay);
+          reading::Clock clock = reading::localTimeOfDay,
+          reading::TickClock tickClock = reading::readClocks);
 
     const reading::ReaderState& state() const { return state_; }
 

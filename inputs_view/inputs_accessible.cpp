@@ -39,21 +39,13 @@ public:
     }
 };
 
+}  // namespace
+
 QAccessibleInterface* inputsAccessible(const QString&, QObject* object) {
     if (auto* said = qobject_cast<Announcement*>(object)) return new AnnouncementAccessible(said);
     if (auto* lamp = qobject_cast<Lamp*>(object)) return new LampAccessible(lamp);
     if (auto* lanes = qobject_cast<LanesView*>(object)) return new LanesAccessible(lanes);
     return nullptr;
-}
-
-}  // namespace
-
-void installInputsAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(inputsAccessible);
-        return true;
-    }();
-    (void)installed;
 }
 
 }  // namespace inputs_view

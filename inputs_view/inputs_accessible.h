@@ -10,7 +10,8 @@ class QString;
 
 namespace inputs_view {
 
-// Once, before the window is shown: our widgets' interfaces beside the program's own.
-void installInputsAccessibility();
+// The interface of `object` when it is one of the inputs window's widgets that has its own; null
+// otherwise. Made to be given to QAccessible::installFactory, once at start.
+QAccessibleInterface* inputsAccessible(const QString& className, QObject* object);
 
 }  // namespace inputs_view

@@ -12,11 +12,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <chrono>
 
 #include "figures.h"
 #include "fitting_column.h"
-#include "inputs_accessible.h"
 #include "lamp_panel.h"
 #include "lanes_view.h"
 #include "line_report.h"
@@ -40,19 +38,13 @@ QString timeOfDay(std::int64_t wallClockMs) {
 
 }  // namespace
 
-TickTime InputsWindow::systemClock() {
-    using namespace std::chrono;
-    return {duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(),
-            QDateTime::currentMSecsSinceEpoch()};
-}
-
-InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent, Clock clock)
+InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent,
+                           reading::TickClock clock)
     : QWidget(parent, Qt::Window), hold_(hold), clock_(std::move(clock)), samples_(hold.inputs()) {
     setObjectName(QStringLiteral("InputsWindow"));
     setWindowTitle(QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
     setAccessibleName(windowTitle());
     for (int input = 0; input < 8; ++input) names_[input] = QStringLiteral("Vstup %1").arg(input);
-    installInputsAccessibility();
     buildControls();
     flashTimer_.setObjectName(QStringLiteral("flashTimer"));
     flashTimer_.setSingleShot(true);
@@ -196,7 +188,7 @@ void InputsWindow::tickEnded() {
     if (first && last) {
         LampStates::Tick brought{samples_.sample(*first).value, samples_.sample(*last).value,
                                  samples_.counts(*first, *last + 1).changes};
-        lamps_.tick(brought, clock_());
+        lamps_.tick(brought, clockNow());
     }
     lampsFrom_ = to;
     refreshLamps();
@@ -210,7 +202,7 @@ void InputsWindow::showLastValue() {
     lampsFrom_ = count;
     if (const auto last = valueIn(0, count, false)) {
         const std::uint8_t value = samples_.sample(*last).value;
-        lamps_.tick({value, value, {}}, clock_());
+        lamps_.tick({value, value, {}}, clockNow());
     }
 }
 
@@ -267,7 +259,7 @@ QString InputsWindow::nothingYet() const {
 }
 
 void InputsWindow::refreshLamps() {
-    const std::int64_t now = clock_().monotonicMs;
+    const std::int64_t now = clockNow().monotonicMs;
     for (int input = 0; input < 8; ++input) {
         LampLook look;
         if (lamps_.hasValue()) look.high = lamps_.high(input) != bool((inverted_ >> input) & 1);
@@ -295,7 +287,7 @@ void InputsWindow::announceLamps() {
     }
     const auto shown = static_cast<std::uint8_t>(lamps_.value() ^ inverted_);
     if (shown == announced_) return;
-    const std::int64_t now = clock_().monotonicMs;
+    const std::int64_t now = clockNow().monotonicMs;
     if (announcedAtMs_ && now - *announcedAtMs_ < kAnnounceMs) {
         if (!announceTimer_.isActive())
             announceTimer_.start(static_cast<int>(kAnnounceMs - (now - *announcedAtMs_)));
@@ -308,6 +300,11 @@ void InputsWindow::announceLamps() {
     lampPanel_->announce(changed.join(QStringLiteral(", ")));
     announced_ = shown;
     announcedAtMs_ = now;
+}
+
+TickTime InputsWindow::clockNow() const {
+    const reading::TickStamp stamp = clock_();
+    return {stamp.monotonicNs / 1'000'000, stamp.wallClockNs / 1'000'000};
 }
 
 QString InputsWindow::fullName(int input) const {
@@ -323,14 +320,14 @@ QString InputsWindow::fullName(int input) const {
 
 QString InputsWindow::lampToolTip(int input) const {
     if (!lamps_.hasValue()) return fullName(input) + QString::fromUtf8(": zatím žádná hodnota");
-    const TickTime now = clock_();
+    const TickTime at = clockNow();
     const TickTime since = lamps_.since(input);
     const bool high = lamps_.high(input) != bool((inverted_ >> input) & 1);
     QString tip = QString::fromUtf8("%1: log. %2 od %3 (před %4 s), čas ±0,1 s")
                       .arg(fullName(input))
                       .arg(high ? 1 : 0)
                       .arg(timeOfDay(since.wallClockMs),
-                           czechNumber(double(now.monotonicMs - since.monotonicMs) / 1000, 1));
+                           czechNumber(double(at.monotonicMs - since.monotonicMs) / 1000, 1));
     if (const std::uint64_t changed = lamps_.changesInLastTick(input); changed > 1)
         tip += QString::fromUtf8("; během posledních 0,1 s se změnil %1×").arg(changed);
     return tip;

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "lamp_states.h"
 #include "model_samples.h"
 #include "received_hold.h"
+#include "reception_times.h"
 
 class QComboBox;
 class QLabel;
@@ -29,12 +29,11 @@ class InputsWindow final : public QWidget {
 
 public:
     static constexpr QSize kSize{900, 560};
-    using Clock = std::function<TickTime()>;
-
+    // On the reading's clock, which stamps the ticks (Form1 passes on its own): the lamps'
+    // times, flashes and announcements go by it.
     explicit InputsWindow(const hold::ReceivedHold& hold, QWidget* parent = nullptr,
-                          Clock clock = systemClock);
+                          reading::TickClock clock = reading::readClocks);
     ~InputsWindow() override;
-    static TickTime systemClock();
 
     // Opens it beside `form` (not over it), kept on the screen, or raises it where it is.
     void showBeside(const QWidget& form);
@@ -77,9 +76,10 @@ private:
     void setFrozen(bool frozen);
     QString nothingYet() const;
     QString fullName(int input) const;
+    TickTime clockNow() const;
 
     const hold::ReceivedHold& hold_;
-    Clock clock_;
+    reading::TickClock clock_;
     ModelSamples samples_;
     LampStates lamps_;
     SampleIndex lampsFrom_ = 0;  // the first sample the next tick shows on the lamps

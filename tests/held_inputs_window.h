@@ -13,7 +13,7 @@
 struct HeldInputsWindow {
     hold::ReceivedHold hold;
     inputs_view::TickTime now{100'000, 1'767'268'800'000};  // 2026-01-01 12:00:00 UTC
-    inputs_view::InputsWindow window{hold, nullptr, [this] { return now; }};
+    inputs_view::InputsWindow window{hold, nullptr, [this] { return stamp(); }};
 
     HeldInputsWindow() {
         hold.receptionChanged({reading::ReceptionEvent::Kind::Started, stamp(), 86'806});

@@ -433,7 +433,9 @@ TEST(InputsWindow, NarrowTheButtonsWrapAndNoControlIsCutOrCovered) {
 struct InputsFromForm1 : testing::Test {
     fakes::RecordingLine line;
     hold::ReceivedHold received;
-    form::Form1 form{received, line, [] { return reading::TimeOfDay{8, 30, 0}; }};
+    reading::TickStamp now{100'000'000'000, 1'767'268'800'000'000'000};  // the reading's clock
+    static reading::TimeOfDay halfPastEight() { return {8, 30, 0}; }
+    form::Form1 form{received, line, halfPastEight, [this] { return now; }};
 
     void SetUp() override {
         form.show();
@@ -558,24 +560,33 @@ private:
 
 // A pulse in one tick and a value after it, then Timer1 ticks on over an open port that
 // brings nothing: once the flash and the announcement are over, nothing is painted and no
-// timer of the window runs. (The window Form1 makes is on the system's clock: this waits for
-// its flash and its announcement to end, a second at most.)
+// timer of the window runs. The window is on the reading's clock that Form1 is given: the test
+// moves it past their ends and delivers the timers' timeouts at once.
 TEST_F(InputsFromForm1, IdleWithTheWindowOpenNothingIsPaintedAndNoTimerRuns) {
+    constexpr std::int64_t kTickNs = 100'000'000;
     start();
     form.showInputs();
     auto& window = *form.inputsWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     receive("0\r1\r0\r1\r0\r");
+    now.monotonicNs += kTickNs;
     receive("3\r");
     const auto timers = window.findChildren<QTimer*>();
     const auto running = [&] {
         return std::ranges::count_if(timers, [](QTimer* t) { return t->isActive(); });
     };
     EXPECT_GT(running(), 0) << "the flash and the announcement pending";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return running() == 0; }, 5000));
+    now.monotonicNs += 10 * kTickNs;  // past both
+    for (QTimer* timer : timers) {
+        if (!timer->isActive()) continue;
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    }
+    ASSERT_EQ(running(), 0) << "on the test's clock, both are over";
     QApplication::processEvents();
     PaintCounter counter(window);
     for (int tick = 0; tick < 20; ++tick) {
+        now.monotonicNs += kTickNs;
         tickTimer1(form);
         QApplication::processEvents();
     }
