@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The share of one core that the program takes with its port open and nothing arriving, beside a
-# bare Qt window with a 100 ms timer, black-box on an X server (DISPLAY): each runs SECONDS
-# (default 30) after settling for 5 s, in turns, RUNS times (default 3), measured from its
-# threads' /proc/PID/task/*/schedstat (nanoseconds on a core; /proc/PID/stat counts in 10 ms
-# ticks, too coarse for this). Prints each run and the medians.
-# Usage: bench/idle_cost.sh BUILD_DIR
+# The share of one core that the program takes with its port open and nothing arriving, black-box
+# on an X server (DISPLAY), beside a yardstick run in turns with it: by default a bare Qt window
+# with a 100 ms timer; with --inputs, the same program with its inputs window open
+# (`cd4021-reader --inputs`). Each runs SECONDS (default 30) after settling for 5 s, RUNS times
+# (default 3), measured from its threads' /proc/PID/task/*/schedstat (nanoseconds on a core;
+# /proc/PID/stat counts in 10 ms ticks, too coarse for this). Prints each run, the medians and
+# the ranges, and with --inputs whether every run with the window lies within the range of those
+# without it.
+# Usage: [RUNS=5 SECONDS_PER_RUN=60] bench/idle_cost.sh BUILD_DIR [--inputs]
 set -euo pipefail
 bin=$(cd "$1" && pwd)/bin
+against=${2:-bare}
 seconds=${SECONDS_PER_RUN:-30} runs=${RUNS:-3}
 # Past the start, and past the hint that the program gives after 3 s without a byte, for which it
 # looks once through every process's descriptors for another holder of the port.
@@ -33,25 +37,50 @@ os.symlink(os.ttyname(slave), sys.argv[1])
 time.sleep(86400)' "$work/port" &
 while [ ! -e "$work/port" ]; do sleep 0.05; done
 
-program_runs=() bare_runs=()
-for _ in $(seq "$runs"); do
-    (cd "$work" && RS232_COM1=$work/port XDG_CACHE_HOME=$work/cache exec "$bin/cd4021-reader") \
+# The program with its port open, given the options named, measured: prints its share.
+program_share() {
+    (cd "$work" && RS232_COM1=$work/port XDG_CACHE_HOME=$work/cache exec "$bin/cd4021-reader" "$@") \
         2>/dev/null &
-    program=$!
+    local program=$!
+    local window
     window=$(xdotool search --sync --onlyvisible --name "PICAXEM" | head -1)
+    [ $# -eq 0 ] || xdotool search --sync --onlyvisible --name "VSTUP" >/dev/null
     xdotool mousemove --window "$window" 144 32 click 1  # Start načítání
-    xdotool mousemove 1000 900                            # away from the window's tooltips
-    program_runs+=("$(share_of "$program")")
+    xdotool mousemove 0 0                                 # off both windows and their tooltips
+    share_of "$program"
     kill "$program"
     wait "$program" || true
+}
 
+bare_share() {
     "$bin/bare_timer_window" 2>/dev/null &
-    bare=$!
+    local bare=$!
     xdotool search --sync --onlyvisible --name "^bare$" >/dev/null
-    bare_runs+=("$(share_of "$bare")")
+    share_of "$bare"
     kill "$bare"
     wait "$bare" || true
-    echo "  program, port open, nothing arriving: ${program_runs[-1]} %; bare Qt window with a 100 ms timer: ${bare_runs[-1]} %"
+}
+
+if [ "$against" = --inputs ]; then
+    other_name="the same with its inputs window open"
+    other_share() { program_share --inputs; }
+else
+    other_name="bare Qt window with a 100 ms timer"
+    other_share() { bare_share; }
+fi
+program_runs=() other_runs=()
+for _ in $(seq "$runs"); do
+    program_runs+=("$(program_share)")
+    other_runs+=("$(other_share)")
+    echo "  program, port open, nothing arriving: ${program_runs[-1]} %; $other_name: ${other_runs[-1]} %"
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-echo "MEDIAN idle with the port open: $(median "${program_runs[@]}") % of one core; bare Qt window with a 100 ms timer: $(median "${bare_runs[@]}") %"
+sorted() { printf '%s\n' "$@" | sort -n; }
+median() { sorted "$@" | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+range() { sorted "$@" | awk 'NR == 1 {low = $1} {high = $1} END {print low "–" high}'; }
+echo "MEDIAN idle with the port open: $(median "${program_runs[@]}") % of one core ($(range "${program_runs[@]}")); $other_name: $(median "${other_runs[@]}") % ($(range "${other_runs[@]}"))"
+if [ "$against" = --inputs ]; then
+    low=$(sorted "${program_runs[@]}" | head -1) high=$(sorted "${program_runs[@]}" | tail -1)
+    outside=$(printf '%s\n' "${other_runs[@]}" |
+        awk -v low="$low" -v high="$high" '$1 < low || $1 > high {n++} END {print n + 0}')
+    echo "WITH THE INPUTS WINDOW: $outside of $runs runs outside the range without it"
+fi
