@@ -36,6 +36,9 @@ void LampPanel::announce(const QString& text) {
     announcement_->setAccessibleName(text);
     QAccessibleEvent changed(announcement_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    // A screen reader says a notification when it is shown, and passes over its new name.
+    QAccessibleEvent shown(announcement_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void Lamp::setLook(const LampLook& look) {

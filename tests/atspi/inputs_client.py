@@ -48,21 +48,34 @@ check("eight lamps, each named by its input", len(lamps) == 8, [n.name for n in 
 check("before a value each says so", all(n.name.endswith("zatím nic") for n in lamps),
       [n.name for n in lamps])
 
-said = []
-pyatspi.Registry.registerEventListener(
-    lambda event: said.append((event.source.getRoleName(), event.source.name)),
-    "object:property-change:accessible-name")
+# Orca 43 says a notification when it is shown, and passes over a new name: the showing events
+# are what is heard (the name's changes keep the client's copy of the name up to date).
+shown = []
+
+
+def on_event(event):
+    if event.type == "object:state-changed:showing" and event.detail1:
+        shown.append((time.monotonic(), event.source.getRoleName(), event.source.name))
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
+                                       "object:property-change:accessible-name")
 start = find_all(app, lambda n: n.getRoleName() == "push button" and n.name == "Start načítání",
                  [])[0]
 start.queryAction().doAction(0)
-GLib.timeout_add(2500, lambda: pyatspi.Registry.stop() or False)
+GLib.timeout_add(3500, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 names = [n.name for n in lamps]
 check("after values came each lamp says its level",
       all(name.endswith(": log. 0") or name.endswith(": log. 1") for name in names), names)
-announced = [name for role, name in said if role == "notification"]
-check("the lamps' changes are announced as a notification",
-      any(name.startswith("Vstup 0: log.") for name in announced), said)
+announced = [(at, name) for at, role, name in shown
+             if role == "notification" and name.startswith("Vstup ")]
+check("the lamps' changes are shown as a notification, each input that changed by its level",
+      len(announced) >= 2 and all(": log. " in name for _, name in announced),
+      shown)
+# The simulator's counter changes input 0 every 100 ms.
+gaps = [later[0] - earlier[0] for earlier, later in zip(announced, announced[1:])]
+check("at most once a second", all(gap > 0.9 for gap in gaps), gaps)
 lanes = find_all(window, lambda n: n.name == "Průběh vstupů", [])
 description = lanes[0].description if lanes else None
 check("the lanes are described by their view", description is not None and
