@@ -31,12 +31,21 @@ Lamp::Lamp(int input, QWidget* parent) : QWidget(parent), input_(input) {
     setAccessibleName(QStringLiteral("%1: zatím nic").arg(look_.name));
 }
 
+// A screen reader says a notification when it is shown, and passes over its new name: shown
+// at each announcement while the window is open, and hidden until the first and while the
+// window is closed, so that a closed window says nothing and opening it no empty notification
+// nor one that no longer holds.
 void LampPanel::announce(const QString& text) {
     announcement_->setText(text);
     announcement_->setAccessibleName(text);
-    QAccessibleEvent changed(announcement_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-    // A screen reader says a notification when it is shown, and passes over its new name.
+    if (!isVisible()) {
+        announcement_->hide();
+        return;
+    }
+    if (announcement_->isHidden()) {
+        announcement_->show();  // which Qt tells
+        return;
+    }
     QAccessibleEvent shown(announcement_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
@@ -114,6 +123,7 @@ LampPanel::LampPanel(QWidget* parent)
     : QWidget(parent), heading_(new QLabel(this)), announcement_(new Announcement(this)) {
     announcement_->setObjectName(QStringLiteral("lampsAnnouncement"));
     announcement_->setFixedSize(1, 1);
+    announcement_->hide();
     setObjectName(QStringLiteral("lamps"));
     heading_->setObjectName(QStringLiteral("valueHeading"));
     heading_->setAlignment(Qt::AlignCenter);

@@ -20,11 +20,15 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolTip>
+#include <QtGui/private/qguiapplication_p.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <vector>
 
 #include "fakes.h"
 #include "figures.h"
@@ -889,6 +893,53 @@ TEST(InputsAccessibility, TheLampsChangesAreAnnouncedAtMostOnceASecond) {
     QTimerEvent event(timer->timerId());
     QCoreApplication::sendEvent(timer, &event);
     EXPECT_EQ(announcement->text(), "Vstup 0: log. 1, Vstup 3: log. 1");
+}
+
+// What a screen reader says of the lamps: the notification as it is shown, recorded from Qt's
+// accessibility events for as long as this lives.
+struct ShownAnnouncements {
+    std::vector<QString> said;
+    ShownAnnouncements() : previous_(QAccessible::installUpdateHandler(record)) {
+        current = this;
+        // As a screen reader connecting would: without it, Qt sends no events at all.
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~ShownAnnouncements() {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+    }
+
+private:
+    static void record(QAccessibleEvent* event) {
+        if (event->type() != QAccessible::ObjectShow) return;
+        if (auto* label = qobject_cast<QLabel*>(event->object()))
+            if (label->objectName() == "lampsAnnouncement") current->said.push_back(label->text());
+    }
+    static inline ShownAnnouncements* current = nullptr;
+    QAccessible::UpdateHandler previous_;
+};
+
+// Shown at each announcement while the window is open; never while it is closed, nor empty
+// when it opens.
+TEST(InputsAccessibility, TheAnnouncementIsShownOnlyWhileTheWindowIsOpen) {
+    ShownAnnouncements shown;
+    HeldInputsWindow held;
+    EXPECT_TRUE(shown.said.empty()) << "nothing to say when it opens";
+    held.tick(linesOf({0}));
+    held.now.monotonicMs += 1100;
+    held.tick(linesOf({1}));
+    ASSERT_EQ(shown.said.size(), 2u);
+    EXPECT_TRUE(shown.said[0].startsWith("Vstup 0: log. 0, Vstup 1: log. 0"));
+    EXPECT_EQ(shown.said[1], "Vstup 0: log. 1");
+    held.window.hide();
+    held.now.monotonicMs += 1100;
+    held.tick(linesOf({0}));
+    held.window.show();
+    EXPECT_EQ(shown.said.size(), 2u) << "closed, it said nothing, nor what changed meanwhile";
+    held.now.monotonicMs += 1100;
+    held.tick(linesOf({1}));
+    ASSERT_EQ(shown.said.size(), 3u);
+    EXPECT_EQ(shown.said[2], "Vstup 0: log. 1");
 }
 
 }  // namespace
