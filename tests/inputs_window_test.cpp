@@ -867,9 +867,19 @@ TEST(InputsAccessibility, EveryControlHasACzechName) {
         if (widget->parentWidget() != nullptr &&
             qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
             continue;
-        EXPECT_FALSE(accessibleText(widget, QAccessible::Name).isEmpty())
+        const QString name = accessibleText(widget, QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty())
             << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        // Qt's own combo box gives its entry as the name on Linux.
+        if (!widget->accessibleName().isEmpty()) {
+            EXPECT_EQ(name.toStdString(), widget->accessibleName().toStdString());
+        }
     }
+    // A combo box's entry is its text, which is where Orca takes the value from.
+    auto* axis = held.window.findChild<QComboBox*>("axis");
+    QAccessibleTextInterface* entry = QAccessible::queryAccessibleInterface(axis)->textInterface();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(0, entry->characterCount()), QString::fromUtf8("vzorek č."));
 }
 
 // A change of the lamps is announced at once, and then at most once a second: what changed

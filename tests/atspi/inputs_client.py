@@ -43,6 +43,11 @@ check("the inputs window is there by its title", len(windows) > 0, [w.getRoleNam
 if failures:
     sys.exit(1)
 window = windows[0]
+axis = find_all(window, lambda n: n.getRoleName() == "combo box" and n.name == "Osa", [])
+check("the axis box is named by what it chooses", len(axis) == 1,
+      [n.name for n in find_all(window, lambda n: n.getRoleName() == "combo box", [])])
+entry = axis[0].queryText().getText(0, -1) if axis else None
+check("and its entry is its text, where Orca takes the value from", entry == "vzorek č.", entry)
 lamps = find_all(window, lambda n: n.name.startswith("Vstup ") and ": " in n.name, [])
 check("eight lamps, each named by its input", len(lamps) == 8, [n.name for n in lamps])
 check("before a value each says so", all(n.name.endswith("zatím nic") for n in lamps),
