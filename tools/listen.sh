@@ -6,7 +6,8 @@
 # after another, or "sleepN" for a pause; by default: Tab to Start, press it, back to the text
 # box, and read its lines. LISTEN_SIMULATOR, when set, replaces the simulator's options (for
 # example "--replay FILE --count 1" for a text of one's own); LISTEN_LOG names a file for
-# Orca's whole debug log.
+# Orca's whole debug log. Ctrl+G among the keys opens the inputs window, for example
+#   tools/listen.sh Tab Tab Return sleep2 ctrl+g Tab Tab Tab Tab
 #   tools/listen.sh [KEY...]
 if [ -z "${LISTEN_SESSION:-}" ]; then  # a session bus of its own
     source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
