@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -92,6 +93,8 @@ void SearchBar::setInput(int input) { input_->setCurrentIndex(input); }
 QString SearchBar::result() const { return result_->text(); }
 
 void SearchBar::open() {
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && !isAncestorOf(focus))
+        focusBefore_ = focus;
     show();
     (text_->isVisible() ? static_cast<QWidget*>(text_) : kind_)->setFocus();
     text_->selectAll();
@@ -103,7 +106,7 @@ void SearchBar::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {  // closes the search, not the window
         stop();
         hide();
-        parentWidget()->setFocus();
+        (focusBefore_ ? focusBefore_.data() : parentWidget())->setFocus();
         return;
     }
     QWidget::keyPressEvent(event);

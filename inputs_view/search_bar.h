@@ -5,6 +5,7 @@
 // progress and Storno, so that the window is never held up.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -69,6 +70,7 @@ private:
     QProgressBar* progress_;
     QPushButton* cancel_;
     std::unique_ptr<PatternSearch> search_;
+    QPointer<QWidget> focusBefore_;  // where Esc gives the focus back
     QTimer slices_{this};
 };
 

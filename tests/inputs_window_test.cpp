@@ -713,7 +713,9 @@ TEST(InputsSearch, ALongSearchRunsInSlicesWithProgressAndStorno) {
     }
 }
 
-TEST(InputsSearch, EscapeClosesTheSearchNotTheWindow) {
+// The focus goes back to where the search was opened from, so that a screen reader is not left
+// at the window's title.
+TEST(InputsSearch, EscapeClosesTheSearchNotTheWindowAndGivesTheFocusBack) {
     HeldInputsWindow held;
     QTest::keyClick(&held.lanes(), Qt::Key_F, Qt::ControlModifier);
     SearchBar& search = searchBar(held.window);
@@ -721,6 +723,7 @@ TEST(InputsSearch, EscapeClosesTheSearchNotTheWindow) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(search.isVisible());
     EXPECT_TRUE(held.window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &held.lanes());
 }
 
 }  // namespace
