@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lane_picture.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace inputs_view {
@@ -135,20 +133,13 @@ void drawLanes(QImage& picture, const LaneGeometry& geometry,
 }
 
 void fillBackground(QImage& picture, const LaneGeometry& geometry, int from, int to) {
-    QPainter painter(&picture);
-    painter.fillRect(from, 0, to - from, geometry.height,
-                     QColor::fromRgba(LaneColors::kBackground));
-    for (int lane = 1; lane < 8; lane += 2)
-        painter.fillRect(from, geometry.laneTop(lane), to - from,
-                         geometry.laneTop(lane + 1) - geometry.laneTop(lane),
-                         QColor::fromRgba(LaneColors::kStripe));
-}
-
-void scrollColumns(QImage& picture, const LaneGeometry& geometry, int columns) {
-    const int kept = geometry.width - geometry.left - columns;
+    if (to <= from) return;
+    // Row by row: a painter costs more than the few columns a tick brings.
     for (int y = 0; y < geometry.height; ++y) {
-        QRgb* row = pixel(picture, geometry.left, y);
-        std::memmove(row, row + columns, static_cast<std::size_t>(kept) * sizeof(QRgb));
+        const int lane = geometry.laneAt(y);
+        const bool striped = lane >= 0 && lane < 8 && lane % 2 == 1;
+        std::fill_n(pixel(picture, from, y), to - from,
+                    striped ? LaneColors::kStripe : LaneColors::kBackground);
     }
 }
 

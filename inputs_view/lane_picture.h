@@ -64,8 +64,6 @@ void drawNoData(QImage& picture, const LaneGeometry& geometry, const std::vector
 
 // The lanes' background (every other lane striped) in device columns [from, to).
 void fillBackground(QImage& picture, const LaneGeometry& geometry, int from, int to);
-// Moves the columns `columns` to the left, for new ones on the right.
-void scrollColumns(QImage& picture, const LaneGeometry& geometry, int columns);
 
 // A column as the lanes show it, the inputs in `inverted` swapped high for low.
 ColumnSummary invertedColumn(ColumnSummary column, std::uint8_t inverted);

@@ -196,11 +196,15 @@ void LanesView::showMoved() {
     const bool follows = !fullRedraw_ && scrollable() && perColumn_ == shownPerColumn_ &&
                          std::abs(moved - double(dx)) < 1e-6 && dx >= 0 && dx < width() - plotLeft;
     if (follows) {
-        if (dx > 0)
-            scroll(-static_cast<int>(dx), 0, QRect(plotLeft, 0, width() - plotLeft, height()));
         const double lastShown =
             xOf(shownCount_ > 0 ? shownCount_ - 1 : 0) - 1 / perColumn_ / scale;
         const int from = std::max(plotLeft, static_cast<int>(std::floor(lastShown)) - 2);
+        // Only what stays is moved, into [plotLeft, from): the columns from `from` on are
+        // painted anew, and on X11 a paint over moved pixels first reads them back.
+        if (dx > 0 && from > plotLeft)
+            scroll(-static_cast<int>(dx), 0,
+                   QRect(plotLeft, 0, std::min(from + static_cast<int>(dx), width()) - plotLeft,
+                         height()));
         update(QRect(from, 0, width() - from, height()));
         updateAxis();
     } else {
@@ -445,21 +449,20 @@ void LanesView::drawPicture() {
         picture_ = QImage(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
     picture_.setDevicePixelRatio(1);
     if (scroll) {
-        scrollColumns(picture_, g, int(shift));
+        ring_ = (ring_ + int(shift)) % columns;
         std::move(columns_.begin() + shift, columns_.end(), columns_.begin());
         // From the column that held the last sample drawn (it may have grown), and the one
         // before it, whose right neighbour changed.
         const double lastDrawn = (double(drawnCount_) - first_) / perColumn_;
         const int from = std::clamp(int(std::floor(lastDrawn)) - 1, 0, columns - int(shift) - 1);
         summarise(g, from);
-        LaneGeometry part = g;
-        part.left = g.left + from;
-        drawLanes(picture_, part, std::span(columns_).subspan(from), inverted_);
+        drawColumns(g, from);
         drawnColumns_ = columns - from;
     } else {
+        ring_ = 0;
         summarise(g, -1);
         fillBackground(picture_, g, 0, g.left);
-        drawLanes(picture_, g, columns_, inverted_);
+        drawColumns(g, 0);
         drawNoData(picture_, g, noData_);
         drawnColumns_ = columns;
     }
@@ -472,19 +475,64 @@ void LanesView::drawPicture() {
     ++paintedPictures_;
 }
 
-const QImage& LanesView::picture() {
+// Columns [from, columns) where the ring puts them: in one piece, or in two where it wraps.
+void LanesView::drawColumns(const LaneGeometry& g, int from) {
+    const int columns = g.columns();
+    for (int c = from; c < columns;) {
+        const int at = (c + ring_) % columns;
+        const int count = std::min(columns - c, columns - at);
+        LaneGeometry part = g;
+        part.left = g.left + at;
+        part.hatchOrigin = g.hatchOrigin + (at - c);
+        drawLanes(picture_, part, std::span(columns_).subspan(c, count + 2), inverted_);
+        c += count;
+    }
+}
+
+void LanesView::bringUpToDate() {
     if (picture_.devicePixelRatio() != devicePixelRatioF()) keepInBounds();  // another screen
     if (pictureStale_ || picture_.devicePixelRatio() != devicePixelRatioF()) drawPicture();
+}
+
+const QImage& LanesView::picture() {
+    bringUpToDate();
+    if (ring_ != 0) {  // in the order the columns are shown
+        const LaneGeometry g = geometry();
+        for (int y = 0; y < picture_.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(picture_.scanLine(y)) + g.left;
+            std::rotate(row, row + ring_, row + g.columns());
+        }
+        ring_ = 0;
+    }
     return picture_;
 }
 
 void LanesView::paintEvent(QPaintEvent* event) {
-    picture();
+    bringUpToDate();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
     const LaneGeometry g = geometry();
+    showPicture(painter, g, event->rect());
     drawNamesAndAxis(painter, g, event->region());
     drawMarks(painter, g);
+}
+
+// In device pixels, as the picture is drawn: the names' margin, then the columns from the
+// ring's start, then those it wrapped to the left; each only where it is painted.
+void LanesView::showPicture(QPainter& painter, const LaneGeometry& g, const QRect& painted) {
+    const qreal scale = devicePixelRatioF();
+    const QRectF around = QRectF(painted).adjusted(-1, 0, 1, 0);
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    const auto show = [&](int x, int fromX, int width) {
+        if (width > 0 && around.intersects(QRectF(x / scale, 0, width / scale, height())))
+            painter.drawImage(QRect(x, 0, width, g.height), picture_,
+                              QRect(fromX, 0, width, g.height));
+    };
+    const int columns = g.columns();
+    show(0, 0, g.left);
+    show(g.left, g.left + ring_, columns - ring_);
+    show(g.left + columns - ring_, g.left, ring_);
+    painter.restore();
 }
 
 void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
@@ -492,21 +540,32 @@ void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
     const qreal scale = devicePixelRatioF();
     const auto logical = [scale](int device) { return device / scale; };
     painter.setPen(palette().color(QPalette::WindowText));
-    // The names only where they are painted: not while following paints the new columns.
-    for (int input = 0; input < 8 && region.intersects(QRect(0, 0, int(logical(g.left)), height()));
-         ++input) {
-        const QRectF lane(2, logical(g.laneTop(input)), logical(g.left) - 6,
-                          logical(g.laneTop(input + 1) - g.laneTop(input)));
-        QString name = names_[input];
-        if ((inverted_ >> input) & 1) name += QStringLiteral(" ¬");
-        painter.drawText(lane, Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(name, Qt::ElideRight, int(lane.width())));
+    // The names only where they are painted: not while following paints the new columns (a
+    // text costs more to lay out than the columns to draw).
+    if (region.intersects(QRect(0, 0, int(logical(g.left)), height()))) {
+        for (int input = 0; input < 8; ++input) {
+            const QRectF lane(2, logical(g.laneTop(input)), logical(g.left) - 6,
+                              logical(g.laneTop(input + 1) - g.laneTop(input)));
+            QString name = names_[input];
+            if ((inverted_ >> input) & 1) name += QStringLiteral(" ¬");
+            painter.drawText(
+                lane, Qt::AlignVCenter | Qt::AlignLeft,
+                painter.fontMetrics().elidedText(name, Qt::ElideRight, int(lane.width())));
+        }
+        const QRect value = g.valueLane();
+        painter.drawText(
+            QRectF(2, logical(value.top()), logical(g.left) - 6, logical(value.height())),
+            Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Hodnota"));
     }
-    const QRect value = g.valueLane();
-    painter.drawText(QRectF(2, logical(value.top()), logical(g.left) - 6, logical(value.height())),
-                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Hodnota"));
 
-    // "bez dat" over each stretch of it wide enough for the words.
+    if (timed()) drawNoDataWords(painter, g);
+    drawAxis(painter, g);
+}
+
+// "bez dat" over each stretch of it wide enough for the words.
+void LanesView::drawNoDataWords(QPainter& painter, const LaneGeometry& g) const {
+    const qreal scale = devicePixelRatioF();
+    const auto logical = [scale](int device) { return device / scale; };
     const QString noData = QStringLiteral("bez dat");
     const int wordsWidth = painter.fontMetrics().horizontalAdvance(noData) * scale;
     for (std::size_t c = 1, run = 0; c + 1 <= noData_.size(); ++c) {
@@ -518,7 +577,6 @@ void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
                              Qt::AlignCenter, noData);
         if (!in) run = 0;
     }
-    drawAxis(painter, g);
 }
 
 void LanesView::drawMarks(QPainter& painter, const LaneGeometry& g) const {

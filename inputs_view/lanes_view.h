@@ -117,7 +117,12 @@ private:
     QString axisTitle() const;
     void summarise(const LaneGeometry& g, int fromColumn);
     void drawPicture();
+    void drawColumns(const LaneGeometry& g, int from);
+    // The picture as the view is now, its columns maybe still rotated by the ring.
+    void bringUpToDate();
+    void showPicture(QPainter& painter, const LaneGeometry& g, const QRect& painted);
     void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
+    void drawNoDataWords(QPainter& painter, const LaneGeometry& g) const;  // on a time axis
     void showMoved();
     void drawMarks(QPainter& painter, const LaneGeometry& g) const;
     void keepInBounds();
@@ -142,6 +147,8 @@ private:
     std::optional<std::pair<SampleIndex, SampleIndex>> range_;
 
     QImage picture_;  // the lanes without names, axis or marks
+    // Following moves the columns by turning a ring: column c lies at left + (c + ring_) % columns.
+    int ring_ = 0;
     bool pictureStale_ = true;
     bool fullRedraw_ = true;                      // not only moved on by following
     double drawnFirst_ = 0, drawnPerColumn_ = 0;  // of the picture as drawn

@@ -265,7 +265,7 @@ TEST(LanesPicture, FollowingDrawsOnlyTheNewColumnsAndTheSamePicture) {
 namespace {
 
 // What the screen shows after following has moved it and painted only the new columns is
-// what a whole repaint shows.
+// what a whole repaint shows, and its lanes are the picture's.
 TEST(LanesPicture, FollowingMovesWhatIsShownAndPaintsOnlyTheNewColumns) {
     HeldInputsWindow held;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
@@ -298,6 +298,17 @@ TEST(LanesPicture, FollowingMovesWhatIsShownAndPaintsOnlyTheNewColumns) {
                 if (whole.pixel(x, y) != moved.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
         EXPECT_EQ(differ, 0) << more << " more: first at " << firstX << "," << firstY;
     }
+    // The input lanes on the screen, after the ring of columns turned at each tick, are the
+    // picture in the order it is shown (where the screen's pixels are the picture's: at scale 1).
+    if (lanes.devicePixelRatioF() != 1) return;
+    const QImage screen = shown();
+    const QImage& picture = lanes.picture();
+    const LaneGeometry g = lanes.geometry();
+    int firstX = -1, firstY = -1, differ = 0;
+    for (int y = g.laneTop(0); y < g.laneTop(8); ++y)
+        for (int x = g.left; x < g.width; ++x)
+            if (screen.pixel(x, y) != picture.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
 }
 
 }  // namespace
