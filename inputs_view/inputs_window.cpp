@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "figures.h"
 #include "fitting_column.h"
@@ -182,15 +183,14 @@ void InputsWindow::tickEnded() {
     if (lanes_->isFrozen()) return;
     if (lanes_->axis() == LanesView::Axis::Seconds || lanes_->axis() == LanesView::Axis::TimeOfDay)
         lanes_->samplesChanged();  // only samples with a time are on a time axis
-    const SampleIndex to = samples_.sampleCount();
-    const auto first = valueIn(lampsFrom_, to, true);
-    const auto last = valueIn(lampsFrom_, to, false);
-    if (first && last) {
-        LampStates::Tick brought{samples_.sample(*first).value, samples_.sample(*last).value,
-                                 samples_.counts(*first, *last + 1).changes};
-        lamps_.tick(brought, clockNow());
-    }
-    lampsFrom_ = to;
+    const SampleIndex from = std::exchange(lampsFrom_, samples_.sampleCount());
+    // A tick that brought no value leaves the lamps as they are: a flash ends by its timer.
+    const auto last = valueIn(from, lampsFrom_, false);
+    if (!last) return;
+    const SampleIndex first = *valueIn(from, *last + 1, true);
+    LampStates::Tick brought{samples_.sample(first).value, samples_.sample(*last).value,
+                             samples_.counts(first, *last + 1).changes};
+    lamps_.tick(brought, clockNow());
     refreshLamps();
 }
 
@@ -328,7 +328,7 @@ QString InputsWindow::lampToolTip(int input) const {
                       .arg(high ? 1 : 0)
                       .arg(timeOfDay(since.wallClockMs),
                            czechNumber(double(at.monotonicMs - since.monotonicMs) / 1000, 1));
-    if (const std::uint64_t changed = lamps_.changesInLastTick(input); changed > 1)
+    if (const std::uint64_t changed = lamps_.changesInLastTick(input, at.monotonicMs); changed > 1)
         tip += QString::fromUtf8("; během posledních 0,1 s se změnil %1×").arg(changed);
     return tip;
 }

@@ -5,6 +5,7 @@ namespace inputs_view {
 
 void LampStates::tick(const Tick& brought, TickTime at) {
     lastTickChanges_ = brought.changes;
+    lastTickMs_ = at.monotonicMs;
     if (!last_) {
         since_.fill(at);
     } else {

@@ -122,6 +122,8 @@ TEST(InputsLamps, RememberAPulseHiddenInOneTick) {
     fireFlashTimer(held.window);
     EXPECT_FALSE(lamp(held.window, 0).look().flashing);
     EXPECT_FALSE(held.window.findChild<QTimer*>("flashTimer")->isActive());
+    // No tick since (Form1 tells none that brings nothing): nothing changed in the last 0,1 s.
+    EXPECT_FALSE(held.window.lampToolTip(0).contains(QString::fromUtf8("během")));
     // One change in a tick is no pulse.
     held.tick(linesOf({1}));
     EXPECT_FALSE(lamp(held.window, 0).look().flashing);
@@ -561,6 +563,23 @@ struct PaintCounter : QObject {
 private:
     QWidget& window_;
 };
+
+// A tick that changes no lamp paints no lamp and not the heading: the same value again, and a
+// line that is no value.
+TEST(InputsLamps, ATickThatChangesNoLampPaintsNone) {
+    HeldInputsWindow held;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
+    held.tick(linesOf({137}));
+    QApplication::processEvents();
+    PaintCounter counter(*held.window.findChild<LampPanel*>("lamps"));
+    held.tick(linesOf({137, 137}));
+    held.tick("abc\r\n");
+    QApplication::processEvents();
+    EXPECT_EQ(counter.painted, 0);
+    held.tick(linesOf({136}));
+    QApplication::processEvents();
+    EXPECT_GT(counter.painted, 0) << "a lamp that changes is painted";
+}
 
 // A pulse in one tick and a value after it, then Timer1 ticks on over an open port that
 // brings nothing: once the flash and the announcement are over, nothing is painted and no
