@@ -5,7 +5,9 @@
 # on Qt's offscreen platform and on a real X server (Xvfb),
 # the burst rate with nothing and with 50 MB held, and for the running program at the
 # 115200-baud line rate the share of one core and the click latency (the median of RUNS runs
-# of SECONDS_PER_RUN seconds each; defaults 3 and 10), and the memory per held byte; then with
+# of SECONDS_PER_RUN seconds each; defaults 3 and 10), the counter again in turns with the
+# inputs window open and following (at 10 samples a pixel, and with the whole hold in view)
+# and what the window adds, and the memory per held byte; then with
 # HOLD_GB gigabytes held (default 8; 0 leaves it out) the memory, the keys to the ends, a save
 # beside cp, and the line rate; and the inputs window's frames, cursor and hover updates and
 # opening with INPUTS_VIEW_SAMPLES held (default 1000000000, and a tenth of it with an edge in
@@ -33,12 +35,41 @@ whole_program() {
               name, median(cpu, NR), median(click, NR), median(worst, NR) }'
 }
 
+# The counter without and with the inputs window, in turns (the machine's load changes from run
+# to run), then each one's median and what the window adds to the one without it.
+inputs_window_share() {
+    local platform=$1
+    for _ in $(seq "$RUNS"); do
+        for scenario in counter counter+inputs counter+whole; do
+            QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" "$scenario" "$SECONDS_PER_RUN" 2>/dev/null
+        done
+    done | awk -v platform="$platform" '
+        function median(a, n,   i, j, t) {
+            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+            return a[int((n + 1) / 2)]
+        }
+        {
+            print "  " $0
+            for (i = 1; i <= NF; i++) if (index($i, "cpu_percent=") == 1) cpu[$1, ++runs[$1]] = substr($i, 13) + 0
+        }
+        END {
+            for (s in runs) { n = runs[s]; for (i = 1; i <= n; i++) v[i] = cpu[s, i]; m[s] = median(v, n) }
+            printf "MEDIAN counter on %s: %.2f %% of one core\n", platform, m["counter"]
+            split("counter+inputs counter+whole", shown, " ")
+            for (k = 1; k <= 2; k++)
+                printf "MEDIAN %s on %s: %.2f %% of one core, +%.2f %% for the inputs window (target <= +0.3 %%)\n",
+                       shown[k], platform, m[shown[k]], m[shown[k]] - m["counter"]
+        }'
+}
+
 platform_figures() {
     local platform=$1
     echo "== $platform: one tick absorbing 2 MB of short lines"
     QT_QPA_PLATFORM=$platform "$BIN/burst_bench" 2>/dev/null | tail -n 1
     echo "== $platform: the running program at the 115200-baud line rate"
     for scenario in idle empty values counter held no-cr; do whole_program "$platform" "$scenario"; done
+    echo "== $platform: the inputs window open and following, in turns with the counter"
+    inputs_window_share "$platform"
     echo "== $platform: memory"
     QT_QPA_PLATFORM=$platform "$BIN/line_rate_bench" memory 2>/dev/null
     if [ "$INPUTS_VIEW_SAMPLES" -gt 0 ]; then
