@@ -119,6 +119,35 @@ void Lamp::contextMenuEvent(QContextMenuEvent* event) {
     emit menuRequested(input_, event->globalPos());
 }
 
+namespace {
+
+// Holds the heading's label out of the window's layout: a new text, as each tick with values
+// brings, lays out the window only when it changes the label's height.
+class HeadingHolder final : public QWidget {
+public:
+    HeadingHolder(QLabel* label, QWidget* parent) : QWidget(parent), label_(label) {
+        label->setParent(this);
+    }
+    QSize sizeHint() const override { return label_->sizeHint(); }
+    QSize minimumSizeHint() const override { return label_->minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return label_->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return label_->heightForWidth(width); }
+
+protected:
+    bool event(QEvent* event) override {
+        // The label's parent has no layout: the label asks it, and it asks its own only then.
+        if (event->type() == QEvent::LayoutRequest && heightForWidth(width()) != height())
+            updateGeometry();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { label_->setGeometry(rect()); }
+
+private:
+    QLabel* label_;
+};
+
+}  // namespace
+
 LampPanel::LampPanel(QWidget* parent)
     : QWidget(parent), heading_(new QLabel(this)), announcement_(new Announcement(this)) {
     announcement_->setObjectName(QStringLiteral("lampsAnnouncement"));
@@ -133,7 +162,7 @@ LampPanel::LampPanel(QWidget* parent)
     heading_->setFont(font);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading_);
+    column->addWidget(new HeadingHolder(heading_, this));
     auto* row = new QHBoxLayout;
     for (int input = 7; input >= 0; --input) {
         lamps_[input] = new Lamp(input, this);

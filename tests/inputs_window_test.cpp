@@ -581,6 +581,46 @@ TEST(InputsLamps, ATickThatChangesNoLampPaintsNone) {
     EXPECT_GT(counter.painted, 0) << "a lamp that changes is painted";
 }
 
+// Counts the layout requests that reach some widgets.
+struct LayoutCounter : QObject {
+    explicit LayoutCounter(std::vector<QWidget*> widgets) : widgets_(std::move(widgets)) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && std::ranges::count(widgets_, target) > 0)
+            ++requests;
+        return false;
+    }
+    int requests = 0;
+
+private:
+    std::vector<QWidget*> widgets_;
+};
+
+// A new value's heading lays out neither the lamps nor the window at every tick; a text that
+// needs another line still gets it.
+TEST(InputsLamps, ANewValueLaysOutOnlyTheHeading) {
+    HeldInputsWindow held;
+    held.window.resize(held.window.minimumSizeHint().width(), held.window.height());
+    held.tick(linesOf({137}));
+    QApplication::processEvents();
+    auto* heading = held.window.findChild<QLabel*>("valueHeading");
+    const int oneLine = heading->height();
+    LayoutCounter counter({&held.window, held.window.findChild<LampPanel*>("lamps")});
+    held.tick(linesOf({1}));
+    held.tick(linesOf({200}));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.requests, 0);
+    EXPECT_EQ(heading->text(), "Hodnota 200 = 1100 1000");
+    held.clear();
+    held.tick("abc\r\n");
+    QApplication::processEvents();
+    QApplication::processEvents();  // the heading's holder asks the lamps' layout in turn
+    EXPECT_GT(heading->height(), oneLine);
+    EXPECT_EQ(heading->height(), heading->heightForWidth(heading->width()));
+}
+
 // A pulse in one tick and a value after it, then Timer1 ticks on over an open port that
 // brings nothing: once the flash and the announcement are over, nothing is painted and no
 // timer of the window runs. The window is on the reading's clock that Form1 is given: the test
