@@ -199,12 +199,14 @@ void LanesView::showMoved() {
         const double lastShown =
             xOf(shownCount_ > 0 ? shownCount_ - 1 : 0) - 1 / perColumn_ / scale;
         const int from = std::max(plotLeft, static_cast<int>(std::floor(lastShown)) - 2);
-        // Only what stays is moved, into [plotLeft, from): the columns from `from` on are
-        // painted anew, and on X11 a paint over moved pixels first reads them back.
+        // Only what stays is moved, into [plotLeft, from) above the axis: the columns from
+        // `from` on and the axis are painted anew, and on X11 a paint over moved pixels first
+        // reads them back.
+        const int axisTop = static_cast<int>(std::floor(geometry().axisTop / scale));
         if (dx > 0 && from > plotLeft)
             scroll(-static_cast<int>(dx), 0,
                    QRect(plotLeft, 0, std::min(from + static_cast<int>(dx), width()) - plotLeft,
-                         height()));
+                         axisTop));
         update(QRect(from, 0, width() - from, height()));
         updateAxis();
     } else {
