@@ -519,16 +519,17 @@ void LanesView::paintEvent(QPaintEvent* event) {
 }
 
 // In device pixels, as the picture is drawn: the names' margin, then the columns from the
-// ring's start, then those it wrapped to the left; each only where it is painted.
+// ring's start, then those it wrapped to the left; each only where it is painted, and above
+// the axis, which is painted over it.
 void LanesView::showPicture(QPainter& painter, const LaneGeometry& g, const QRect& painted) {
     const qreal scale = devicePixelRatioF();
     const QRectF around = QRectF(painted).adjusted(-1, 0, 1, 0);
     painter.save();
     painter.scale(1 / scale, 1 / scale);
     const auto show = [&](int x, int fromX, int width) {
-        if (width > 0 && around.intersects(QRectF(x / scale, 0, width / scale, height())))
-            painter.drawImage(QRect(x, 0, width, g.height), picture_,
-                              QRect(fromX, 0, width, g.height));
+        if (width > 0 && around.intersects(QRectF(x / scale, 0, width / scale, g.axisTop / scale)))
+            painter.drawImage(QRect(x, 0, width, g.axisTop), picture_,
+                              QRect(fromX, 0, width, g.axisTop));
     };
     const int columns = g.columns();
     show(0, 0, g.left);
