@@ -513,29 +513,38 @@ void LanesView::paintEvent(QPaintEvent* event) {
     bringUpToDate();
     QPainter painter(this);
     const LaneGeometry g = geometry();
-    showPicture(painter, g, event->rect());
+    showPicture(painter, g, event->region());
     drawNamesAndAxis(painter, g, event->region());
     drawMarks(painter, g);
 }
 
 // In device pixels, as the picture is drawn: the names' margin, then the columns from the
 // ring's start, then those it wrapped to the left; each only where it is painted, and above
-// the axis, which is painted over it.
-void LanesView::showPicture(QPainter& painter, const LaneGeometry& g, const QRect& painted) {
+// the axis, which is painted over it. One rectangle of the region at a time, so that each is a
+// plain copy rather than a fill clipped to the region (which Qt spreads over threads).
+void LanesView::showPicture(QPainter& painter, const LaneGeometry& g, const QRegion& painted) {
     const qreal scale = devicePixelRatioF();
-    const QRectF around = QRectF(painted).adjusted(-1, 0, 1, 0);
-    painter.save();
-    painter.scale(1 / scale, 1 / scale);
-    const auto show = [&](int x, int fromX, int width) {
-        if (width > 0 && around.intersects(QRectF(x / scale, 0, width / scale, g.axisTop / scale)))
-            painter.drawImage(QRect(x, 0, width, g.axisTop), picture_,
-                              QRect(fromX, 0, width, g.axisTop));
-    };
     const int columns = g.columns();
-    show(0, 0, g.left);
-    show(g.left, g.left + ring_, columns - ring_);
-    show(g.left + columns - ring_, g.left, ring_);
-    painter.restore();
+    struct Piece {
+        int x, fromX, width;
+    };
+    const Piece pieces[] = {{0, 0, g.left},
+                            {g.left, g.left + ring_, columns - ring_},
+                            {g.left + columns - ring_, g.left, ring_}};
+    for (const QRect& part : painted) {
+        painter.save();
+        painter.setClipRect(part);
+        painter.scale(1 / scale, 1 / scale);
+        for (const Piece& piece : pieces) {
+            const QRect logical(static_cast<int>(std::floor(piece.x / scale)), 0,
+                                static_cast<int>(std::ceil(piece.width / scale)) + 1,
+                                static_cast<int>(std::ceil(g.axisTop / scale)));
+            if (piece.width > 0 && part.intersects(logical))
+                painter.drawImage(QRect(piece.x, 0, piece.width, g.axisTop), picture_,
+                                  QRect(piece.fromX, 0, piece.width, g.axisTop));
+        }
+        painter.restore();
+    }
 }
 
 void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,

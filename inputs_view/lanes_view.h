@@ -120,7 +120,7 @@ private:
     void drawColumns(const LaneGeometry& g, int from);
     // The picture as the view is now, its columns maybe still rotated by the ring.
     void bringUpToDate();
-    void showPicture(QPainter& painter, const LaneGeometry& g, const QRect& painted);
+    void showPicture(QPainter& painter, const LaneGeometry& g, const QRegion& painted);
     void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
     void drawNoDataWords(QPainter& painter, const LaneGeometry& g) const;  // on a time axis
     void showMoved();
