@@ -101,7 +101,7 @@ std::vector<AxisTick> LanesView::axisTicks() const {
         if (x > width()) break;
         ticks.push_back({x, axisLabel(unit, acrossMidnight), std::nullopt});
         xs.push_back(x);
-        widths.push_back(metrics.horizontalAdvance(ticks.back().text));
+        widths.push_back(labelWidth(metrics, ticks.back().text));
     }
     const auto lefts = labelLefts(xs, widths, left + kEdgeRoom, width() - kEdgeRoom, kLabelGap);
     for (std::size_t i = 0; i < ticks.size(); ++i)
@@ -111,14 +111,28 @@ std::vector<AxisTick> LanesView::axisTicks() const {
     return ticks;
 }
 
+// A label's width, measured once for the font: following lays the axis out at every tick.
+double LanesView::labelWidth(const QFontMetricsF& metrics, const QString& text) const {
+    if (labelWidthsFont_ != font() || labelWidths_.size() > 1024) {
+        labelWidths_.clear();
+        labelWidthsFont_ = font();
+    }
+    auto known = labelWidths_.constFind(text);
+    if (known == labelWidths_.constEnd())
+        known = labelWidths_.insert(text, metrics.horizontalAdvance(text));
+    return *known;
+}
+
 // The axis under the lanes, and the reception's starts, stops and lost devices, and the late
 // ticks' samples, marked on it.
-void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g) const {
+void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const {
     const qreal scale = devicePixelRatioF();
     const double axisTop = g.axisTop / scale, left = g.left / scale;
     painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
-    painter.drawText(QRectF(2, axisTop, left - 4, height() - axisTop),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
+    // The title only where it is painted: not at each tick that following moves the axis.
+    const QRectF title(2, axisTop, left - 4, height() - axisTop);
+    if (region.intersects(title.toAlignedRect()))
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
     if (countOnAxis() == 0) return;
     for (const AxisTick& tick : axisTicks()) {
         painter.drawLine(QLineF(tick.x, axisTop, tick.x, axisTop + kTickLength));

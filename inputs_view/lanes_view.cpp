@@ -571,7 +571,7 @@ void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
     }
 
     if (timed()) drawNoDataWords(painter, g);
-    drawAxis(painter, g);
+    drawAxis(painter, g, region);
 }
 
 // "bez dat" over each stretch of it wide enough for the words.

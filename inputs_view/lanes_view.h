@@ -3,6 +3,8 @@
 // zooms and pans by keys, wheel and mouse, and carries cursors A and B, a range and a mark.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -109,7 +111,8 @@ private:
     double unitsPerSample() const;
     void estimatePeriod();
     void summariseTimed(const LaneGeometry& g);
-    void drawAxis(QPainter& painter, const LaneGeometry& g) const;
+    void drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
+    double labelWidth(const QFontMetricsF& metrics, const QString& text) const;
     // Repaints the axis under the columns, whose labels at the ends do not move with them.
     void updateAxis();
     void drawUncertain(QPainter& painter, const LaneGeometry& g) const;
@@ -149,6 +152,9 @@ private:
     QImage picture_;  // the lanes without names, axis or marks
     // Following moves the columns by turning a ring: column c lies at left + (c + ring_) % columns.
     int ring_ = 0;
+    // The axis labels' widths, for the font they were measured in.
+    mutable QHash<QString, double> labelWidths_;
+    mutable QFont labelWidthsFont_;
     bool pictureStale_ = true;
     bool fullRedraw_ = true;                      // not only moved on by following
     double drawnFirst_ = 0, drawnPerColumn_ = 0;  // of the picture as drawn

@@ -350,6 +350,37 @@ TEST(InputsLanes, HoverFiguresReachNoFurtherThanAsked) {
     }
 }
 
+// The labels' widths, kept from tick to tick, are those of the font the axis is drawn in; the
+// title, drawn only where a paint reaches it, is there in a whole one.
+TEST(InputsLanes, AxisLabelsAreMeasuredInTheFontShownAndTheTitleIsDrawn) {
+    HeldInputsWindow held;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += std::to_string(i % 256) + "\r\n";
+    held.tick(text);
+    LanesView& lanes = held.lanes();
+    for (const int points : {9, 20}) {
+        QFont font = lanes.font();
+        font.setPointSize(points);
+        lanes.setFont(font);
+        const QFontMetricsF metrics(font);
+        int labels = 0;
+        for (const auto& tick : lanes.axisTicks())
+            if (tick.label) {
+                ++labels;
+                EXPECT_EQ(tick.label->width(), metrics.horizontalAdvance(tick.text)) << points;
+            }
+        EXPECT_GT(labels, 1);
+    }
+    const QImage whole = lanes.grab().toImage();
+    const LaneGeometry g = lanes.geometry();
+    const QRect title(0, g.axisTop, g.left, g.height - g.axisTop);  // device pixels
+    int inked = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y)
+        for (int x = title.left(); x <= title.right(); ++x)
+            inked += whole.pixel(x, y) != lanes.palette().color(QPalette::Window).rgb();
+    EXPECT_GT(inked, 20);
+}
+
 TEST(InputsWindow, FreezingHoldsThePictureLampsAndFiguresWhileReceptionGoesOn) {
     HeldInputsWindow held;
     held.tick(linesOf({1, 2, 3}));
