@@ -136,7 +136,9 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion
     if (countOnAxis() == 0) return;
     for (const AxisTick& tick : axisTicks()) {
         painter.drawLine(QLineF(tick.x, axisTop, tick.x, axisTop + kTickLength));
-        if (tick.label) painter.drawText(*tick.label, Qt::AlignLeft | Qt::AlignTop, tick.text);
+        // Only those painted: following paints the labels that did not move with the columns.
+        if (tick.label && region.intersects(tick.label->toAlignedRect().adjusted(-1, 0, 1, 0)))
+            painter.drawText(*tick.label, Qt::AlignLeft | Qt::AlignTop, tick.text);
     }
     const auto xAt = [&](double unit) { return left + (unit - first_) / perColumn_ / scale; };
     // Marks stay within the columns, which move while following: none is left behind.
@@ -170,12 +172,31 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion
     painter.restore();
 }
 
-void LanesView::updateAxis() {
-    const qreal scale = devicePixelRatioF();
-    const LaneGeometry g = geometry();
-    const int left = static_cast<int>(std::floor(g.left / scale));
-    const int top = static_cast<int>(std::floor(g.axisTop / scale));
-    update(QRect(left, top, width() - left, height() - top));
+void LanesView::updateMovedLabels(double dx) {
+    std::vector<AxisTick> ticks = axisTicks();
+    // Within the columns: what moved out of them is gone, and the names beside them stay.
+    const int left = static_cast<int>(std::floor(geometry().left / devicePixelRatioF()));
+    const QRect columns(left, 0, width() - left, height());
+    const auto area = [&](const QRectF& label) {
+        return label.toAlignedRect().adjusted(-1, 0, 1, 0) & columns;
+    };
+    const auto among = [](const std::vector<AxisTick>& in, const QString& text, const QRectF& at) {
+        return std::ranges::any_of(in, [&](const AxisTick& t) {
+            return t.label && t.text == text && std::abs(t.label->x() - at.x()) < 1e-6 &&
+                   std::abs(t.label->width() - at.width()) < 1e-6;
+        });
+    };
+    for (const AxisTick& shown : shownTicks_)
+        if (shown.label) {
+            const QRectF moved = shown.label->translated(-dx, 0);
+            if (!among(ticks, shown.text, moved)) update(area(moved));
+        }
+    for (const AxisTick& tick : ticks)
+        if (tick.label) {
+            const QRectF before = tick.label->translated(dx, 0);
+            if (!among(shownTicks_, tick.text, before)) update(area(*tick.label));
+        }
+    shownTicks_ = std::move(ticks);
 }
 
 // A short bar along the axis's top over each run of columns whose samples' times are uncertain,

@@ -199,16 +199,14 @@ void LanesView::showMoved() {
         const double lastShown =
             xOf(shownCount_ > 0 ? shownCount_ - 1 : 0) - 1 / perColumn_ / scale;
         const int from = std::max(plotLeft, static_cast<int>(std::floor(lastShown)) - 2);
-        // Only what stays is moved, into [plotLeft, from) above the axis: the columns from
-        // `from` on and the axis are painted anew, and on X11 a paint over moved pixels first
-        // reads them back.
-        const int axisTop = static_cast<int>(std::floor(geometry().axisTop / scale));
+        // Only what stays is moved, into [plotLeft, from): the columns from `from` on are
+        // painted anew, and on X11 a paint over moved pixels first reads them back.
         if (dx > 0 && from > plotLeft)
             scroll(-static_cast<int>(dx), 0,
                    QRect(plotLeft, 0, std::min(from + static_cast<int>(dx), width()) - plotLeft,
-                         axisTop));
+                         height()));
         update(QRect(from, 0, width() - from, height()));
-        updateAxis();
+        updateMovedLabels(double(dx));
     } else {
         update();
     }
@@ -516,6 +514,11 @@ void LanesView::paintEvent(QPaintEvent* event) {
     showPicture(painter, g, event->region());
     drawNamesAndAxis(painter, g, event->region());
     drawMarks(painter, g);
+    // The axis as shown, for following to tell which of its labels move with the columns.
+    const int left = static_cast<int>(std::floor(g.left / devicePixelRatioF()));
+    const int top = static_cast<int>(std::floor(g.axisTop / devicePixelRatioF()));
+    if (event->region().contains(QRect(left, top, width() - left, height() - top)))
+        shownTicks_ = axisTicks();
 }
 
 // In device pixels, as the picture is drawn: the names' margin, then the columns from the

@@ -113,8 +113,9 @@ private:
     void summariseTimed(const LaneGeometry& g);
     void drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
     double labelWidth(const QFontMetricsF& metrics, const QString& text) const;
-    // Repaints the axis under the columns, whose labels at the ends do not move with them.
-    void updateAxis();
+    // Repaints the axis labels that did not move with the columns by `dx` logical pixels: those
+    // moved in at the ends, come or gone.
+    void updateMovedLabels(double dx);
     void drawUncertain(QPainter& painter, const LaneGeometry& g) const;
     QString axisLabel(double unit, bool withDate) const;
     QString axisTitle() const;
@@ -152,6 +153,7 @@ private:
     QImage picture_;  // the lanes without names, axis or marks
     // Following moves the columns by turning a ring: column c lies at left + (c + ring_) % columns.
     int ring_ = 0;
+    std::vector<AxisTick> shownTicks_;  // the axis's ticks as on the screen
     // The axis labels' widths, for the font they were measured in.
     mutable QHash<QString, double> labelWidths_;
     mutable QFont labelWidthsFont_;
