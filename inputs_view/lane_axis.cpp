@@ -165,6 +165,11 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion
         const double wordX = ends ? x - 3 - painter.fontMetrics().horizontalAdvance(word) : x + 3;
         // None of one past the columns shows; one left of them may have its words in them.
         if (std::min(x, wordX) > width()) continue;
+        // Nor is one laid out where this paint does not reach (following paints a strip): its
+        // line, and its word at most its letters' widest wide.
+        const double from = std::min(x, wordX) - 2;
+        const double to = std::max(x, wordX + word.size() * painter.fontMetrics().maxWidth()) + 2;
+        if (!region.intersects(QRectF(from, 0, to - from, axisTop).toAlignedRect())) continue;
         painter.setPen(QPen(start ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
         painter.drawLine(QLineF(x, 0, x, axisTop));
         painter.drawText(QPointF(wordX, axisTop - 4), word);
