@@ -16,6 +16,7 @@
 
 #include "figures.h"
 #include "fitting_column.h"
+#include "input_names.h"
 #include "lamp_panel.h"
 #include "lanes_view.h"
 #include "line_report.h"
@@ -45,7 +46,6 @@ InputsWindow::InputsWindow(const hold::ReceivedHold& hold, QWidget* parent,
     setObjectName(QStringLiteral("InputsWindow"));
     setWindowTitle(QString::fromUtf8("PRŮBĚH VSTUPŮ CD4021"));
     setAccessibleName(windowTitle());
-    for (int input = 0; input < 8; ++input) names_[input] = QStringLiteral("Vstup %1").arg(input);
     buildControls();
     flashTimer_.setObjectName(QStringLiteral("flashTimer"));
     flashTimer_.setSingleShot(true);
@@ -309,7 +309,7 @@ TickTime InputsWindow::clockNow() const {
 
 QString InputsWindow::fullName(int input) const {
     const QString inverted = (inverted_ >> input) & 1 ? QString::fromUtf8(", obrácený") : QString();
-    if (names_[input] == QStringLiteral("Vstup %1").arg(input))
+    if (names_[input] == defaultInputName(input))
         return QString::fromUtf8("%1 (váha %2%3)").arg(names_[input]).arg(1 << input).arg(inverted);
     return QString::fromUtf8("%1 (vstup %2, váha %3%4)")
         .arg(names_[input])
@@ -382,7 +382,7 @@ void InputsWindow::setInverted(int input, bool inverted) {
 
 void InputsWindow::rename(int input, const QString& name) {
     const QString trimmed = name.trimmed();
-    names_[input] = trimmed.isEmpty() ? QStringLiteral("Vstup %1").arg(input) : trimmed;
+    names_[input] = trimmed.isEmpty() ? defaultInputName(input) : trimmed;
     lanes_->setNames(names_);
     search_->setNames(names_);
     refreshLamps();

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "input_names.h"
 #include "lamp_states.h"
 #include "model_samples.h"
 #include "received_hold.h"
@@ -85,7 +86,7 @@ private:
     SampleIndex lampsFrom_ = 0;  // the first sample the next tick shows on the lamps
     bool portOpen_ = false;
     std::uint8_t inverted_ = 0;
-    std::array<QString, 8> names_;
+    std::array<QString, 8> names_ = defaultInputNames();
 
     LampPanel* lampPanel_ = nullptr;
     LanesView* lanes_ = nullptr;

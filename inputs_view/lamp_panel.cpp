@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "input_names.h"
 #include "shown_tool_tips.h"
 
 namespace inputs_view {
@@ -27,7 +28,7 @@ Lamp::Lamp(int input, QWidget* parent) : QWidget(parent), input_(input) {
     setObjectName(QStringLiteral("lamp%1").arg(input));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    look_.name = QStringLiteral("Vstup %1").arg(input);
+    look_.name = defaultInputName(input);
     setAccessibleName(QStringLiteral("%1: zatím nic").arg(look_.name));
 }
 

@@ -32,7 +32,6 @@ LanesView::LanesView(const SampleSource& source, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(296, 200);
-    for (int input = 0; input < 8; ++input) names_[input] = QStringLiteral("Vstup %1").arg(input);
     perColumn_ = 1 / (kOneToOnePixels * devicePixelRatioF());
 }
 

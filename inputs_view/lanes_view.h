@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "input_names.h"
 #include "lane_axis.h"
 #include "lane_picture.h"
 #include "sample_source.h"
@@ -142,7 +143,7 @@ private:
 
     const SampleSource& source_;
     std::uint8_t inverted_ = 0;
-    std::array<QString, 8> names_;
+    std::array<QString, 8> names_ = defaultInputNames();
     double first_ = 0;      // the sample at the columns' left edge
     double perColumn_ = 1;  // samples per device column
     bool following_ = true;

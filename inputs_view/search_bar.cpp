@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "input_names.h"
+
 namespace inputs_view {
 
 SearchBar::SearchBar(const SampleSource& source, StartingPoint startingPoint, QWidget* parent)
@@ -76,8 +78,7 @@ void SearchBar::setNames(const std::array<QString, 8>& names) {
     const int current = std::max(0, input_->currentIndex());
     input_->clear();
     for (int input = 0; input < 8; ++input)
-        input_->addItem(names[input].isEmpty() ? QStringLiteral("Vstup %1").arg(input)
-                                               : names[input]);
+        input_->addItem(names[input].isEmpty() ? defaultInputName(input) : names[input]);
     input_->setCurrentIndex(current);
 }
 

@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 
 #include "csv_export.h"
+#include "input_names.h"
 #include "lanes_view.h"
 #include "value_log.h"
 #include "vcd_export.h"
@@ -24,7 +25,7 @@ const char* const kFilters[] = {"CSV pro tabulkový procesor (*.csv)",
 inputs::InputNaming naming(const std::array<QString, 8>& names, std::uint8_t inverted) {
     inputs::InputNaming named;
     for (int input = 0; input < 8; ++input)
-        if (names[input] != QStringLiteral("Vstup %1").arg(input))
+        if (names[input] != defaultInputName(input))
             named.names[input] = names[input].toStdString();
     named.invert = inverted;
     return named;
