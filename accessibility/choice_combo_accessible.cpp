@@ -2,24 +2,22 @@
 #include "choice_combo_accessible.h"
 
 #include <QAbstractItemView>
-#include <QAccessibleWidget>
-#include <QComboBox>
+
+#include "named_combo_accessible.h"
 
 namespace accessibility {
 
 namespace {
 
-// As Qt's own interface is (its list a child, opened and closed as an action), but for the
-// name, and with the current entry as a read-only text, which is where Orca takes a combo box's
-// value from when it cannot ask the list what is selected.
-class ChoiceComboAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+// Its list a child, and its current entry a read-only text, which is where Orca takes a combo
+// box's value from when it cannot ask the list what is selected.
+class ChoiceComboAccessible final : public NamedComboAccessible, public QAccessibleTextInterface {
 public:
-    explicit ChoiceComboAccessible(QComboBox* combo)
-        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit ChoiceComboAccessible(QComboBox* combo) : NamedComboAccessible(combo) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        return NamedComboAccessible::interface_cast(type);
     }
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
@@ -28,27 +26,12 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child != nullptr && child->object() == combo()->view() ? 0 : -1;
     }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return combo()->accessibleName();
-        if (t == QAccessible::Value) return combo()->currentText();
-        return QAccessibleWidget::text(t);
-    }
+    using NamedComboAccessible::text;
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = NamedComboAccessible::state();
         s.readOnly = true;
-        s.expandable = true;
-        s.expanded = combo()->view()->isVisible();
         return s;
     }
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action != showMenuAction() && action != pressAction()) return;
-        if (combo()->view()->isVisible())
-            combo()->hidePopup();
-        else
-            combo()->showPopup();
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // The text: the current entry, which cannot be selected or edited.
     QString text(int startOffset, int endOffset) const override {
@@ -72,9 +55,6 @@ public:
         *endOffset = characterCount();
         return {};
     }
-
-private:
-    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
 }  // namespace

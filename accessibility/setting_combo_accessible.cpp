@@ -2,9 +2,9 @@
 #include "setting_combo_accessible.h"
 
 #include <QAbstractItemView>
-#include <QAccessibleWidget>
 #include <QLineEdit>
 
+#include "named_combo_accessible.h"
 #include "setting_combo_box.h"
 
 namespace accessibility {
@@ -13,12 +13,10 @@ using form::SettingComboBox;
 
 namespace {
 
-// As Qt's own combo box interface is, but for the name: the list and the text are its children,
-// and it opens and closes its list as an action.
-class SettingComboAccessible final : public QAccessibleWidget {
+// The list and the text are its children.
+class SettingComboAccessible final : public NamedComboAccessible {
 public:
-    explicit SettingComboAccessible(SettingComboBox* combo)
-        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit SettingComboAccessible(SettingComboBox* combo) : NamedComboAccessible(combo) {}
 
     int childCount() const override { return 2; }
     QAccessibleInterface* child(int index) const override {
@@ -35,30 +33,11 @@ public:
     QAccessibleInterface* focusChild() const override {
         return combo()->view()->isVisible() ? child(0) : child(1);
     }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return combo()->accessibleName();
-        if (t == QAccessible::Value) return combo()->currentText();
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = NamedComboAccessible::state();
         s.editable = combo()->isEditable();
-        s.expandable = true;
-        s.expanded = combo()->view()->isVisible();
         return s;
     }
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action != showMenuAction() && action != pressAction()) return;
-        if (combo()->view()->isVisible())
-            combo()->hidePopup();
-        else
-            combo()->showPopup();
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    SettingComboBox* combo() const { return static_cast<SettingComboBox*>(widget()); }
 };
 
 }  // namespace
