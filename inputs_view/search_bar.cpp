@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 
 #include "input_names.h"
+#include "wrapping_row.h"
 
 namespace inputs_view {
 
@@ -52,12 +52,13 @@ SearchBar::SearchBar(const SampleSource& source, StartingPoint startingPoint, QW
     progress_->hide();
     cancel_->hide();
 
-    auto* row = new QHBoxLayout(this);
+    // A row that goes on below where the window is narrow, as beside Form1 at a large scale.
+    auto* row = new WrappingRow;
+    setLayout(row);
     row->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{kind_, text_, input_, next_, previous_,
                                                       progress_, cancel_, result_})
         row->addWidget(w);
-    row->addStretch();
     connect(kind_, &QComboBox::currentIndexChanged, this,
             [this](int index) { setKind(static_cast<Kind>(index)); });
     connect(next_, &QPushButton::clicked, this, [this] { find(true); });

@@ -460,6 +460,23 @@ TEST(InputsWindow, NarrowTheButtonsWrapAndNoControlIsCutOrCovered) {
         }
         EXPECT_EQ(axis->y() > follow->geometry().bottom(), width == least.width()) << width;
     }
+    // The search, opened in the least window, goes on in rows of its own rather than widening it.
+    QTest::keyClick(&held.lanes(), Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
+    auto* search = held.window.findChild<QWidget*>("search");
+    ASSERT_TRUE(search->isVisible());
+    EXPECT_LE(held.window.minimumSizeHint().width(), least.width());
+    EXPECT_EQ(held.window.width(), least.width());
+    std::vector<QWidget*> inSearch;
+    for (QWidget* child : search->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) inSearch.push_back(child);
+    for (QWidget* a : inSearch) {
+        EXPECT_TRUE(search->rect().contains(a->geometry())) << a->objectName().toStdString();
+        for (QWidget* b : inSearch)
+            EXPECT_TRUE(b == a || !a->geometry().intersects(b->geometry()))
+                << a->objectName().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     held.lanes().setFocus();
     for (const char* next : {"freeze", "save", "axis"}) {  // "Sledovat konec" is off: following
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
