@@ -134,8 +134,15 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion
     if (region.intersects(title.toAlignedRect()))
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
     if (countOnAxis() == 0) return;
-    for (const AxisTick& tick : axisTicks()) {
+    // A tick's line stays within the columns: one at their left end would otherwise reach
+    // into the names, which following does not move, and stay there once the tick moved on.
+    const std::vector<AxisTick> ticks = axisTicks();
+    painter.save();
+    painter.setClipRect(QRectF(left, axisTop, width() - left, kTickLength));
+    for (const AxisTick& tick : ticks)
         painter.drawLine(QLineF(tick.x, axisTop, tick.x, axisTop + kTickLength));
+    painter.restore();
+    for (const AxisTick& tick : ticks) {
         // Only those painted: following paints the labels that did not move with the columns.
         if (tick.label && region.intersects(tick.label->toAlignedRect().adjusted(-1, 0, 1, 0)))
             painter.drawText(*tick.label, Qt::AlignLeft | Qt::AlignTop, tick.text);
