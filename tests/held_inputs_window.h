@@ -49,3 +49,10 @@ inline std::string linesOf(std::initializer_list<int> values) {
     for (const int v : values) text += std::to_string(v) + "\r\n";
     return text;
 }
+
+// `count` lines counting 0 to 255 and round again.
+inline std::string countingLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i % 256) + "\r\n";
+    return text;
+}

@@ -164,9 +164,7 @@ TEST(InputsLamps, TooltipShowsATypedNameAsItIsInShortLines) {
 
 TEST(InputsLanes, KeysZoomAndPanAsTheyAreListed) {
     HeldInputsWindow held;
-    std::string text;
-    for (int i = 0; i < 4000; ++i) text += std::to_string(i % 256) + "\r\n";
-    held.tick(text);
+    held.tick(countingLines(4000));
     LanesView& lanes = held.lanes();
     lanes.setFocus();
     EXPECT_TRUE(lanes.isFollowingEnd());
@@ -223,9 +221,7 @@ void wheel(QWidget& widget, QPoint at, int notches, Qt::KeyboardModifiers modifi
 
 TEST(InputsLanes, TheWheelZoomsAtThePointerAndPansWithShift) {
     HeldInputsWindow held;
-    std::string text;
-    for (int i = 0; i < 4000; ++i) text += std::to_string(i % 256) + "\r\n";
-    held.tick(text);
+    held.tick(countingLines(4000));
     LanesView& lanes = held.lanes();
     QTest::keyClick(&lanes, Qt::Key_F);
     const double whole = lanes.samplesPerPixel();
@@ -248,9 +244,7 @@ TEST(InputsLanes, TheWheelZoomsAtThePointerAndPansWithShift) {
 
 TEST(InputsLanes, ADragWithTheRightButtonOrShiftZoomsToItsRange) {
     HeldInputsWindow held;
-    std::string text;
-    for (int i = 0; i < 4000; ++i) text += std::to_string(i % 256) + "\r\n";
-    held.tick(text);
+    held.tick(countingLines(4000));
     LanesView& lanes = held.lanes();
     QTest::keyClick(&lanes, Qt::Key_F);
     for (const auto& [button, modifiers] :
@@ -354,9 +348,7 @@ TEST(InputsLanes, HoverFiguresReachNoFurtherThanAsked) {
 // title, drawn only where a paint reaches it, is there in a whole one.
 TEST(InputsLanes, AxisLabelsAreMeasuredInTheFontShownAndTheTitleIsDrawn) {
     HeldInputsWindow held;
-    std::string text;
-    for (int i = 0; i < 3000; ++i) text += std::to_string(i % 256) + "\r\n";
-    held.tick(text);
+    held.tick(countingLines(3000));
     LanesView& lanes = held.lanes();
     for (const int points : {9, 20}) {
         QFont font = lanes.font();
