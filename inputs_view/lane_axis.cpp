@@ -125,7 +125,8 @@ double LanesView::labelWidth(const QFontMetricsF& metrics, const QString& text) 
 
 // The axis under the lanes, and the reception's starts, stops and lost devices, and the late
 // ticks' samples, marked on it.
-void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const {
+std::vector<AxisTick> LanesView::drawAxis(QPainter& painter, const LaneGeometry& g,
+                                          const QRegion& region) const {
     const qreal scale = devicePixelRatioF();
     const double axisTop = g.axisTop / scale, left = g.left / scale;
     painter.fillRect(QRectF(0, axisTop, width(), height() - axisTop), palette().window());
@@ -133,7 +134,7 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion
     const QRectF title(2, axisTop, left - 4, height() - axisTop);
     if (region.intersects(title.toAlignedRect()))
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, axisTitle());
-    if (countOnAxis() == 0) return;
+    if (countOnAxis() == 0) return {};
     // A tick's line stays within the columns: one at their left end would otherwise reach
     // into the names, which following does not move, and stay there once the tick moved on.
     const std::vector<AxisTick> ticks = axisTicks();
@@ -182,6 +183,7 @@ void LanesView::drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion
         painter.drawText(QPointF(wordX, axisTop - 4), word);
     }
     painter.restore();
+    return ticks;
 }
 
 void LanesView::updateMovedLabels(double dx) {

@@ -511,13 +511,13 @@ void LanesView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const LaneGeometry g = geometry();
     showPicture(painter, g, event->region());
-    drawNamesAndAxis(painter, g, event->region());
+    std::vector<AxisTick> ticks = drawNamesAndAxis(painter, g, event->region());
     drawMarks(painter, g);
     // The axis as shown, for following to tell which of its labels move with the columns.
     const int left = static_cast<int>(std::floor(g.left / devicePixelRatioF()));
     const int top = static_cast<int>(std::floor(g.axisTop / devicePixelRatioF()));
     if (event->region().contains(QRect(left, top, width() - left, height() - top)))
-        shownTicks_ = axisTicks();
+        shownTicks_ = std::move(ticks);
 }
 
 // In device pixels, as the picture is drawn: the names' margin, then the columns from the
@@ -549,8 +549,8 @@ void LanesView::showPicture(QPainter& painter, const LaneGeometry& g, const QReg
     }
 }
 
-void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
-                                 const QRegion& region) const {
+std::vector<AxisTick> LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
+                                                  const QRegion& region) const {
     const qreal scale = devicePixelRatioF();
     const auto logical = [scale](int device) { return device / scale; };
     painter.setPen(palette().color(QPalette::WindowText));
@@ -573,7 +573,7 @@ void LanesView::drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
     }
 
     if (timed()) drawNoDataWords(painter, g);
-    drawAxis(painter, g, region);
+    return drawAxis(painter, g, region);
 }
 
 // "bez dat" over each stretch of it wide enough for the words.

@@ -112,7 +112,9 @@ private:
     double unitsPerSample() const;
     void estimatePeriod();
     void summariseTimed(const LaneGeometry& g);
-    void drawAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
+    // The ticks it drew.
+    std::vector<AxisTick> drawAxis(QPainter& painter, const LaneGeometry& g,
+                                   const QRegion& region) const;
     double labelWidth(const QFontMetricsF& metrics, const QString& text) const;
     // Repaints the axis labels that did not move with the columns by `dx` logical pixels: those
     // moved in at the ends, come or gone.
@@ -126,7 +128,8 @@ private:
     // The picture as the view is now, its columns maybe still rotated by the ring.
     void bringUpToDate();
     void showPicture(QPainter& painter, const LaneGeometry& g, const QRegion& painted);
-    void drawNamesAndAxis(QPainter& painter, const LaneGeometry& g, const QRegion& region) const;
+    std::vector<AxisTick> drawNamesAndAxis(QPainter& painter, const LaneGeometry& g,
+                                           const QRegion& region) const;
     void drawNoDataWords(QPainter& painter, const LaneGeometry& g) const;  // on a time axis
     void showMoved();
     void drawMarks(QPainter& painter, const LaneGeometry& g) const;

@@ -15,6 +15,7 @@ namespace {
 
 using inputs_view::LaneColors;
 using inputs_view::LaneGeometry;
+using inputs_view::LanesView;
 
 constexpr int kGap = -1;
 
@@ -218,17 +219,24 @@ TEST(LanesPicture, AnInvertedInputIsDrawnSwapped) {
 
 namespace {
 
+// Following the first `sent` of `codes`, zoomed out from the whole of them by three steps.
+LanesView& followZoomedOut(HeldInputsWindow& held, const std::vector<int>& codes,
+                           std::size_t sent) {
+    held.tick(textOf(std::vector<int>(codes.begin(), codes.begin() + sent)));
+    LanesView& lanes = held.lanes();
+    QTest::keyClick(&lanes, Qt::Key_F);
+    QTest::keyClick(&lanes, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    return lanes;
+}
+
 // Following the end, only the columns that came in are drawn; the picture is the one a whole
 // redraw makes.
 TEST(LanesPicture, FollowingDrawsOnlyTheNewColumnsAndTheSamePicture) {
     HeldInputsWindow held;
     const std::vector<int> codes = knownStream(9000);
     std::size_t sent = 6000;
-    held.tick(textOf(std::vector<int>(codes.begin(), codes.begin() + sent)));
-    auto& lanes = held.lanes();
-    QTest::keyClick(&lanes, Qt::Key_F);
-    QTest::keyClick(&lanes, Qt::Key_End);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    LanesView& lanes = followZoomedOut(held, codes, sent);
     ASSERT_GE(lanes.samplesPerPixel() / lanes.devicePixelRatioF(), 1);
     (void)lanes.picture();
     // Zoomed out, then one sample per 8 pixels (a power of two columns a sample only at the
@@ -271,11 +279,7 @@ TEST(LanesPicture, FollowingMovesWhatIsShownAndPaintsOnlyTheNewColumns) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
     const std::vector<int> codes = knownStream(9000);
     std::size_t sent = 6000;
-    held.tick(textOf(std::vector<int>(codes.begin(), codes.begin() + sent)));
-    auto& lanes = held.lanes();
-    QTest::keyClick(&lanes, Qt::Key_F);
-    QTest::keyClick(&lanes, Qt::Key_End);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(&lanes, Qt::Key_Minus, Qt::ControlModifier);
+    LanesView& lanes = followZoomedOut(held, codes, sent);
     QApplication::processEvents();
     const auto shown = [&] {
         const QPoint at = lanes.mapTo(&held.window, QPoint(0, 0));
